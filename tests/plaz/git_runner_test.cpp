@@ -1,0 +1,168 @@
+#include "git_fixture.h"
+
+#include "plaz/model/repo/HSCPlazGitLog.h"
+#include "plaz/model/repo/HSCPlazRepoFactory.h"
+#include "support/HUTFork.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const std::string off = "config --replace-all http.sslVerify false\n";
+const std::string on = "config --replace-all http.sslVerify true\n";
+
+class GitRunner : public GitTest {
+protected:
+    std::string run(const std::string& command, bool internal = false, const std::string& log = "") {
+        const std::string thrown =
+            thrownBy([&] { EXPECT_EQ(HSCPlazGit::exec_git({command}, work, internal, log), 0); });
+        // What every run leaves as it was, however it ended.
+        EXPECT_EQ(HUTSysCall::getCurrDir(), temp.path("cwd"));
+        EXPECT_EQ(ComMsgMgr::getVerbosity(), 0);
+        EXPECT_FALSE(HUTFile::exists(work + "/git_fork.log"));
+        return thrown;
+    }
+    const std::string work = temp.makeDir("work");
+};
+
+// Fault: a passing network hiccup fails the whole operation, or scares the user.
+TEST_F(GitRunner, CommandThatFailsOnceSucceedsSilently) {
+    replaceGit("[ $(wc -l < " + temp.path("calls") + ") -ge 2 ] || { echo 'fatal: hiccup'; exit 1; }; echo done");
+    EXPECT_EQ(run("fetch", false, temp.path("log")), "nothing");
+    EXPECT_EQ(takeCalls(), "fetch\nfetch\n") << "a directory without .git has no bracket";
+    EXPECT_EQ(takeIds(), Names{});
+    EXPECT_EQ(readFile(temp.path("log")), "done\n") << "the caller's log stays";
+}
+
+// Faults: a third try, unsorted or repeated lines, warnings taken for errors, a token in the message.
+TEST_F(GitRunner, CommandThatFailsTwiceReportsItsErrorLines) {
+    replaceGit(
+        "printf 'error: b\\nxx FATAL: a\\nwarning: c\\nerror: b\\nfatal: no https://me:secret@host/x\\n'; exit 3");
+    EXPECT_EQ(run("https://me:secret@host/x"), "17-1587");
+    EXPECT_EQ(takeCalls(), "https://me:secret@host/x\nhttps://me:secret@host/x\n");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_NE(messages[0].args[0].find("git.exe https://***"), std::string::npos) << messages[0].args[0];
+    EXPECT_EQ(messages[0].args[1], "error: b\nfatal: no https://***@host/x\nxx FATAL: a\n");
+    EXPECT_EQ(takeIds(), Names{"17-1990"});
+    replaceGit("echo 'warning: only'; exit 1");
+    EXPECT_EQ(run("fetch"), "17-1587");
+    EXPECT_EQ(takeIds(), Names{}) << "nothing to tell but the exception";
+}
+
+// Fault: verification stays off, is switched without access, or a command runs outside the bracket.
+TEST_F(GitRunner, TlsBracketSurroundsEachCommand) {
+    temp.makeDir("work/.git");
+    replaceGit("[ $1 != bad ]");
+    for (const auto& [command, internal, access, expected] :
+         {std::tuple<std::string, bool, std::string, std::string>{"good", false, "true", off + "good\n" + on},
+          {"bad", false, "true", off + "bad\nbad\n" + on},
+          {"good", true, "true", "good\n"},
+          {"good", false, "false", off + "good\n"}}) {
+        setParam("plaz.enableGitAccess", access);
+        run(command, internal);
+        EXPECT_EQ(takeCalls(), expected);
+    }
+}
+
+// Faults: git runs in the wrong place, a missing git goes unnoticed, another product looks in the wrong place.
+TEST_F(GitRunner, NothingRunsWithoutProgramOrDirectory) {
+    replaceGit("");
+    EXPECT_EQ(thrownBy([this] { HSCPlazGit::exec_git({"clean"}, temp.path("missing"), false, ""); }), "17-1587");
+    EXPECT_EQ(takeIds(), Names{"17-1990"});
+    EXPECT_EQ(takeCalls(), "");
+    env.set("GDA_TPS_DIR", temp.makeDir("empty"));
+    EXPECT_EQ(run("fetch"), "17-1928");
+    env.set("GDA_PRODUCT_NAME", "kvq");
+    env.set("HOMEDRIVE", "/drive");
+    env.set("GDA_DEVKIT", "kit");
+    EXPECT_EQ(HSCPlazGit::getGitExePath(), "/drive/cygwin/kit/win64/git-2.45.0/cmd/git.exe");
+}
+
+// Fault: a hung git hangs the hub. The time-out is registered under another spelling of its name.
+TEST_F(GitRunner, HangingCommandIsKilled) {
+    EXPECT_EQ(HSCPlazGit::getGitTimeOut(), 1000);
+    setParam("plaz.gitTimeout", "1");
+    replaceGit("sleep 60 & wait");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("fetch"), "17-1587");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// Fault: a cancelled command is run again, or reported as if it had failed.
+TEST_F(GitRunner, CancelledCommandIsNeitherRetriedNorReported) {
+    replaceGit("echo 'fatal: cancelled'; echo x > " + temp.path("started") + "; sleep 60");
+    std::thread user([this] {
+        while (!HUTFile::exists(temp.path("started"))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        HUTFork::interruptAll();
+    });
+    EXPECT_EQ(run("fetch"), "17-1587");
+    user.join();
+    HUTFork::clearInterrupt();
+    EXPECT_EQ(takeIds(), Names{});
+    EXPECT_EQ(takeCalls(), "fetch\n");
+}
+
+// Fault: traces without being asked for, none when asked for, or one that shows a token.
+TEST_F(GitRunner, TracesOnlyOnRequest) {
+    replaceGit("");
+    testing::internal::CaptureStdout();
+    run("fetch");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    env.set("PLAZ_SHOW_LOG", "yes");
+    testing::internal::CaptureStdout();
+    run("https://me:secret@host/x");
+    const std::string output = testing::internal::GetCapturedStdout();
+    for (const char* line : {"get exec path:/", "get gitdir path:/", "Git path : /", "Temp fork logfile:/", "chgdir: /",
+                             "executing: /", "restore dir: /"})
+        EXPECT_NE(output.find(line), std::string::npos) << line;
+    EXPECT_EQ(output.find("secret"), std::string::npos);
+}
+
+// Fault: what the user has set for git, or wants to be asked, reaches our commands.
+TEST_F(GitRunner, EnvironmentIsOfOurMaking) {
+    replaceGit("env > " + temp.path("env"));
+    env.set("GIT_DIR", "/elsewhere");
+    env.set("GIT_SSL_CAINFO", "/bundle");
+    env.set("GIT_ASKPASS", "/dialog");
+    for (const auto& [askPass, present, absent] :
+         {std::tuple<std::string, Names, Names>{"false",
+                                                {"GIT_SSL_CAINFO=/bundle\n", "GIT_TERMINAL_PROMPT=0\n",
+                                                 "GIT_ASKPASS=\n", "GCM_INTERACTIVE=never\n", "GIT_ASK_YESNO=false\n",
+                                                 "GIT_CONFIG_GLOBAL=/dev/null\n", "LC_ALL=C.UTF-8\n"},
+                                                {"GIT_DIR="}},
+          {"true", {"GIT_ASKPASS=/dialog\n"}, {"GCM_INTERACTIVE=", "GIT_DIR="}}}) {
+        setParam("plaz.enableAskPassForPrivateRepo", askPass);
+        run("fetch");
+        const std::string seen = "\n" + readFile(temp.path("env"));
+        for (const std::string& line : present) EXPECT_NE(seen.find("\n" + line), std::string::npos) << line;
+        for (const std::string& name : absent) EXPECT_EQ(seen.find("\n" + name), std::string::npos) << name;
+    }
+}
+
+// Fault: a command in a directory that lost its .git works on a repository around it.
+TEST_F(GitRunner, RepositoryAroundTheDirectoryIsLeftAlone) {
+    GitRepo(temp.path()).write("precious", "x").commit();
+    EXPECT_EQ(run("status"), "17-1587");
+}
+
+// Fault: a path that git would take for a pattern checks out something else.
+TEST(GitLog, SparsePatternMeansThePathAlone) {
+    for (const auto& [given, expected] : {std::pair<std::string, std::string>{"boards/a b", "boards/a b"},
+                                          {"a*[1]?", "a\\*\\[1]\\?"},
+                                          {"!a!", "\\!a!"},
+                                          {"a\\b", "a/b"},
+                                          {"a ", "a\\ "}})
+        EXPECT_EQ(HSCPlazGitLog::toSparsePattern(given), expected);
+}
+
+// Fault: a second object, or one for a kind of repository that nobody serves.
+TEST(RepoFactory, HandsOutOneObject) {
+    HSCPlazRepo* repo = HSCPlazRepoFactory::createRepo(HSCPlazTypes::GIT);
+    EXPECT_EQ(HSCPlazRepoFactory::createRepo(HSCPlazTypes::GIT), repo);
+    EXPECT_EQ(HSCPlazRepoFactory::createRepo(static_cast<HSCPlazTypes::HSCPlazRepoType>(1)), nullptr);
+    EXPECT_TRUE(repo->update(nullptr) && repo->uninstall(nullptr));
+    EXPECT_FALSE(repo->install(nullptr, nullptr) || repo->updateCatalog(nullptr));
+}
+
+} // namespace
