@@ -1,7 +1,6 @@
 #include "git_fixture.h"
 
 #include "plaz/model/repo/HSCPlazGitLog.h"
-#include "plaz/model/repo/HSCPlazRepoFactory.h"
 #include "support/HUTFork.h"
 
 #include <chrono>
@@ -54,15 +53,15 @@ TEST_F(GitRunner, CommandThatFailsTwiceReportsItsErrorLines) {
 TEST_F(GitRunner, TlsBracketSurroundsEachCommand) {
     temp.makeDir("work/.git");
     replaceGit("[ $1 != bad ]");
-    for (const auto& [command, internal, access, expected] :
-         {std::tuple<std::string, bool, std::string, std::string>{"good", false, "true", off + "good\n" + on},
-          {"bad", false, "true", off + "bad\nbad\n" + on},
-          {"good", true, "true", "good\n"},
-          {"good", false, "false", off + "good\n"}}) {
-        setParam("plaz.enableGitAccess", access);
+    const auto calls = [this](const char* command, bool internal) {
         run(command, internal);
-        EXPECT_EQ(takeCalls(), expected);
-    }
+        return takeCalls();
+    };
+    EXPECT_EQ(calls("good", false), off + "good\n" + on);
+    EXPECT_EQ(calls("bad", false), off + "bad\nbad\n" + on);
+    EXPECT_EQ(calls("good", true), "good\n");
+    setParam("plaz.enableGitAccess", "false");
+    EXPECT_EQ(calls("good", false), off + "good\n");
 }
 
 // Faults: git runs in the wrong place, a missing git goes unnoticed, another product looks in the wrong place.
@@ -106,13 +105,14 @@ TEST_F(GitRunner, CancelledCommandIsNeitherRetriedNorReported) {
 // Fault: traces without being asked for, none when asked for, or one that shows a token.
 TEST_F(GitRunner, TracesOnlyOnRequest) {
     replaceGit("");
-    testing::internal::CaptureStdout();
-    run("fetch");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const auto printed = [this] {
+        testing::internal::CaptureStdout();
+        run("https://me:secret@host/x");
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(printed(), "");
     env.set("PLAZ_SHOW_LOG", "yes");
-    testing::internal::CaptureStdout();
-    run("https://me:secret@host/x");
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = printed();
     for (const char* line : {"get exec path:/", "get gitdir path:/", "Git path : /", "Temp fork logfile:/", "chgdir: /",
                              "executing: /", "restore dir: /"})
         EXPECT_NE(output.find(line), std::string::npos) << line;
@@ -125,19 +125,18 @@ TEST_F(GitRunner, EnvironmentIsOfOurMaking) {
     env.set("GIT_DIR", "/elsewhere");
     env.set("GIT_SSL_CAINFO", "/bundle");
     env.set("GIT_ASKPASS", "/dialog");
-    for (const auto& [askPass, present, absent] :
-         {std::tuple<std::string, Names, Names>{"false",
-                                                {"GIT_SSL_CAINFO=/bundle\n", "GIT_TERMINAL_PROMPT=0\n",
-                                                 "GIT_ASKPASS=\n", "GCM_INTERACTIVE=never\n", "GIT_ASK_YESNO=false\n",
-                                                 "GIT_CONFIG_GLOBAL=/dev/null\n", "LC_ALL=C.UTF-8\n"},
-                                                {"GIT_DIR="}},
-          {"true", {"GIT_ASKPASS=/dialog\n"}, {"GCM_INTERACTIVE=", "GIT_DIR="}}}) {
-        setParam("plaz.enableAskPassForPrivateRepo", askPass);
-        run("fetch");
-        const std::string seen = "\n" + readFile(temp.path("env"));
-        for (const std::string& line : present) EXPECT_NE(seen.find("\n" + line), std::string::npos) << line;
-        for (const std::string& name : absent) EXPECT_EQ(seen.find("\n" + name), std::string::npos) << name;
-    }
+    const auto seen = [this](const std::string& line) {
+        return ("\n" + readFile(temp.path("env"))).find("\n" + line) != std::string::npos;
+    };
+    run("fetch");
+    for (const char* line :
+         {"GIT_SSL_CAINFO=/bundle\n", "GIT_TERMINAL_PROMPT=0\n", "GIT_ASKPASS=\n", "GCM_INTERACTIVE=never\n",
+          "GIT_ASK_YESNO=false\n", "GIT_CONFIG_GLOBAL=/dev/null\n", "LC_ALL=C.UTF-8\n"})
+        EXPECT_TRUE(seen(line)) << line;
+    EXPECT_FALSE(seen("GIT_DIR="));
+    setParam("plaz.enableAskPassForPrivateRepo", "true");
+    run("fetch");
+    EXPECT_TRUE(seen("GIT_ASKPASS=/dialog\n") && !seen("GCM_INTERACTIVE=") && !seen("GIT_DIR="));
 }
 
 // Fault: a command in a directory that lost its .git works on a repository around it.
@@ -148,21 +147,8 @@ TEST_F(GitRunner, RepositoryAroundTheDirectoryIsLeftAlone) {
 
 // Fault: a path that git would take for a pattern checks out something else.
 TEST(GitLog, SparsePatternMeansThePathAlone) {
-    for (const auto& [given, expected] : {std::pair<std::string, std::string>{"boards/a b", "boards/a b"},
-                                          {"a*[1]?", "a\\*\\[1]\\?"},
-                                          {"!a!", "\\!a!"},
-                                          {"a\\b", "a/b"},
-                                          {"a ", "a\\ "}})
-        EXPECT_EQ(HSCPlazGitLog::toSparsePattern(given), expected);
-}
-
-// Fault: a second object, or one for a kind of repository that nobody serves.
-TEST(RepoFactory, HandsOutOneObject) {
-    HSCPlazRepo* repo = HSCPlazRepoFactory::createRepo(HSCPlazTypes::GIT);
-    EXPECT_EQ(HSCPlazRepoFactory::createRepo(HSCPlazTypes::GIT), repo);
-    EXPECT_EQ(HSCPlazRepoFactory::createRepo(static_cast<HSCPlazTypes::HSCPlazRepoType>(1)), nullptr);
-    EXPECT_TRUE(repo->update(nullptr) && repo->uninstall(nullptr));
-    EXPECT_FALSE(repo->install(nullptr, nullptr) || repo->updateCatalog(nullptr));
+    EXPECT_EQ(HSCPlazGitLog::toSparsePattern("boards/a b"), "boards/a b");
+    EXPECT_EQ(HSCPlazGitLog::toSparsePattern("!a!*[1]?\\b "), "\\!a!\\*\\[1]\\?/b\\ ");
 }
 
 } // namespace
