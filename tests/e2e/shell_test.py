@@ -3,14 +3,19 @@
     shell_test.py PLAZ MAKE_SAMPLE_HUB PRODUCT_DATA [unittest arguments]
 """
 
+import contextlib
+import fcntl
 import json
 import os
 import pathlib
+import pty
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -71,10 +76,21 @@ class ShellTest(unittest.TestCase):
             self.assertTrue((pathlib.Path(item["local_directory"]) / "item.json").is_file(), item)
         return {f"{i['store']}::{i['name']}@{i['revision']}": (i["installation_mode"], i["reference_count"]) for i in items}
 
-    def lay_git(self, script):
+    def edit(self, name, change):
+        """Lets @p change work on a metadata file of the hub."""
+        file = self.data / "plaz" / name
+        content = json.loads(file.read_text())
+        change(content["plaz"])
+        file.write_text(json.dumps(content))
+
+    def lay_git(self, script, certificates="-----BEGIN CERTIFICATE-----"):
         """Third-party programs of the test's own, with @p script in git's place (none: no git)."""
         program = self.dir / "tps/win64/git-2.45.0/cmd/git.exe"
         program.parent.mkdir(parents=True)
+        bundle = program.parent.parent / "mingw64/etc/ssl/certs/ca-bundle.crt"
+        bundle.parent.mkdir(parents=True)
+        if certificates:
+            bundle.write_text(certificates)
         if script:
             program.write_text(script)
             program.chmod(0o755)
@@ -254,25 +270,136 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(self.get_installed(), {})
 
     def test_ctrl_c_cancels(self):
-        """Catches: a Ctrl-C that waits for git, leaves git running, or is told as an ordinary failure."""
+        """Catches: a Ctrl-C that waits for git, leaves git running, is told as an ordinary failure or costs a catalog."""
         mark = self.dir / "git.pid"
         tps = self.lay_git(f"#!/bin/sh\necho $$ > {mark}.new && mv {mark}.new {mark}\nexec sleep 100\n")
-        process = subprocess.Popen([PLAZ, "--json", "install", "string-kit", "text-tables"], cwd=self.dir,
-                                   env={**self.env, "GDA_TPS_DIR": tps}, encoding="utf-8", stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE)
-        deadline = time.monotonic() + 60
-        while not mark.exists() and process.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.02)
-        self.assertTrue(mark.exists())
-        process.send_signal(signal.SIGINT)
-        out, err = process.communicate(timeout=20)
-        self.assertEqual(process.returncode, 130, err)
-        document = json.loads(out)
-        self.assertFalse(document["ok"])
-        self.assertEqual(len(document["items"]), 1)
-        with self.assertRaises(ProcessLookupError):
-            os.kill(int(mark.read_text()), 0)
+        for args, results, begun in ((["install", "string-kit", "text-tables"], "items", 1), (["refresh"], "qstores", 1),
+                                     (["refresh", "--hub"], "qstores", 0), (["doctor"], "checks", 0)):
+            with self.subTest(args=args):
+                process = subprocess.Popen([PLAZ, "--json", *args], cwd=self.dir, env={**self.env, "GDA_TPS_DIR": tps},
+                                           encoding="utf-8", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                deadline = time.monotonic() + 60
+                while not mark.exists() and process.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertTrue(mark.exists())
+                process.send_signal(signal.SIGINT)
+                out, err = process.communicate(timeout=20)
+                self.assertEqual(process.returncode, 130, err)
+                self.assertEqual((json.loads(out)["ok"], len(json.loads(out)[results])), (False, begun))
+                with self.assertRaises(ProcessLookupError):
+                    os.kill(int(mark.read_text()), 0)
+                mark.unlink()
         self.assertEqual(self.get_installed(), {})
+        self.assertEqual(len(self.run_json("items")["items"]), 16)
+
+    def test_refreshes_the_hub_itself(self):
+        """Catches: a new store that cannot be named at once, a failed one that is passed over or stops the others, and
+        a hub that cannot be fetched but counts as refreshed."""
+        tree = self.dir / "hub"
+        git = ["git", "-C", tree, "-c", "user.name=a", "-c", "user.email=a@example.org"]
+        subprocess.run(["git", "clone", "--quiet", SAMPLE / "repos/hub.git", tree], check=True)
+        hub = json.loads((tree / "plaz.json").read_text())
+        stores = hub["plaz"]["qstores"]
+        more = self.dir / "more.git"  # what a store's branch is called is known once its metadata has come from "master"
+        subprocess.run(["git", "clone", "--quiet", "--bare", SAMPLE / "repos/tcl-store.git", more], check=True)
+        subprocess.run(["git", "-C", more, "branch", "master", "main"], check=True)
+        for name, url in (("more", more.as_uri()), ("gone", (self.dir / "nowhere").as_uri())):
+            stores.append({**stores[1], "name": name, "url": url, "config": {**stores[1]["config"], "root": name}})
+        (tree / "plaz.json").write_text(json.dumps(hub))
+        subprocess.run([*git, "commit", "--quiet", "--all", "--message", "More stores"], check=True)
+        self.edit("plaz_config.json", lambda config: config["remote_repository"].update(url=tree.as_uri()))
+
+        refreshed = self.run_json("refresh", "--hub", "more", status=1)["qstores"]
+        self.assertEqual([(s["name"], s["outcome"]) for s in refreshed], [("more", "refreshed"), ("gone", "failed")])
+        self.assertEqual(len(self.run_json("items", "--store", "more")["items"]), 8)
+        self.assertIn("tclscripts, more, gone", self.run_plaz("refresh", "--hub", "nonsense").err)
+        self.edit("plaz_config.json", lambda config: config["remote_repository"].update(url=refreshed[1]["name"]))
+        self.assertEqual(self.run_json("refresh", "--hub", status=1)["messages"][-1]["id"], "17-2194")
+
+    def test_check_without_an_answer_is_no_good_news(self):
+        """Catches: a remote that is gone, or has lost the branch, told as up to date."""
+        self.assertEqual(self.run_plaz("refresh").status, 0)
+        self.edit("plaz.json", lambda hub: hub["qstores"][1].update(url=(self.dir / "nowhere").as_uri()))
+        document = self.run_json("check", status=1)
+        self.assertEqual([store["outcome"] for store in document["qstores"]], ["up-to-date", "unknown"])
+        self.assertIn("nowhere", document["error"])
+        subprocess.run(["git", "init", "--quiet", "--bare", self.dir / "nowhere"], check=True)
+        self.assertIn("no branch", self.run_json("check", "tclscripts", status=1)["error"])
+
+    def test_shows_progress_on_a_terminal(self):
+        """Catches: a progress line without the store's number, its step or its percentage."""
+        terminal, side = pty.openpty()
+        fcntl.ioctl(side, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        process = subprocess.Popen([PLAZ, "refresh"], env=self.env, cwd=self.dir, stdout=subprocess.DEVNULL, stderr=side)
+        os.close(side)
+        shown = b""
+        with contextlib.suppress(OSError):  # the terminal's end
+            while part := os.read(terminal, 4096):
+                shown += part
+        os.close(terminal)
+        self.assertEqual(process.wait(timeout=60), 0)
+        for text in (b"1/2   0% Fetching Sample boards", b"2/2  50% Describing items of Sample Tcl scripts"):
+            self.assertIn(text, shown)
+
+    def test_doctor_finds_what_is_wrong_and_nothing_else(self):
+        """Catches: a fault that is passed over, one that drags sound parts along, secrets told, anything written."""
+        git = shutil.which("git")
+        stalling = f'#!/bin/sh\ncase "$*" in *ls-remote*) exec sleep 100 ;; esac\nexec {git} "$@"\n'
+        nowhere = {"url": "https://geheim:geheim@127.0.0.1:1/nowhere"}
+
+        def run_before(*args):
+            self.assertEqual(self.run_plaz(*args).status, 0)
+
+        def damage_database():
+            run_before("install", "string-kit")
+            next(self.dir.glob("home/**/ced_store/.plaz/plaz_local_db.json")).write_text("{")
+
+        def lose(name):
+            run_before("refresh", "tclscripts")
+            shutil.move(next(self.dir.glob(f"home/**/ced_store/.plaz/.index/{name}")), self.dir / "lost")
+
+        edit = self.edit
+        cases = {  # what is done, options, variables, what is found
+            "nothing": (lambda: run_before("refresh", "--hub"), [], {}, set()),
+            "no git": (lambda: run_before("refresh") or self.lay_git(None), [], {"GDA_TPS_DIR": "tps"}, {("problem", "git")}),
+            "old git": (lambda: self.lay_git("#!/bin/sh\necho git version 2.20.1\n"), [], {"GDA_TPS_DIR": "tps"},
+                        {("problem", "git")}),
+            "no bundle": (lambda: self.lay_git(f'#!/bin/sh\nexec {git} "$@"\n', ""), [], {"GDA_TPS_DIR": "tps"},
+                          {("warning", "certificates")}),
+            "stalling server": (lambda: self.lay_git(stalling), ["boards", "--set", "plaz.gitTimeout=1"],
+                                {"GDA_TPS_DIR": "tps"}, {("problem", "hub: remote"), ("problem", "store boards: remote")}),
+            "area": (lambda: (self.dir / "file").touch(), [], {"ZENTOR_PLAZ_USERAREA_ROOT_DIR": "file"},
+                     {("problem", "user area")}),
+            "hub": (lambda: (self.data / "plaz/plaz.json").unlink(), [], {}, {("problem", "hub: metadata")}),
+            "catalog": (lambda: self.catalog_file.write_text("{"), [], {}, {("problem", "store tclscripts: catalog")}),
+            "database": (damage_database, [], {}, {("problem", "store tclscripts: database")}),
+            "marker": (lambda: lose(".done"), [], {}, {("warning", "store tclscripts: working copy")}),
+            "objects": (lambda: lose(".git/objects/pack"), [], {}, {("problem", "store tclscripts: working copy")}),
+            "proxy": (lambda: run_before("refresh", "boards"), ["--set", "plaz.http_proxy=http://geheim:geheim@[::1]:1"],
+                      {}, {("warning", "store boards: working copy")}),
+            "remote": (lambda: edit("plaz.json", lambda hub: hub["qstores"][1].update(nowhere)), [], {},
+                       {("problem", "store tclscripts: remote")}),
+            "private": (lambda: edit("plaz.json", lambda hub: [s.update(is_private=True) for s in hub["qstores"]]),
+                        ["--set", "plaz.git_token.board_store=geheim"], {}, {("problem", "store tclscripts: credentials")}),
+            "switch": (lambda: None, ["--set", "plaz.enableRemoteAccess=false"], {},
+                       {("problem", "parameter plaz.enableRemoteAccess")}),
+        }
+        for name, (make_fault, options, variables, expected) in cases.items():
+            with self.subTest(name=name):
+                self.setUp()
+                (self.dir / "tmp").mkdir()
+                make_fault()
+                before = sorted(self.dir.rglob("*"))
+                status = 1 if any(state == "problem" for state, _ in expected) else 0
+                document = self.run_json("doctor", *options, status=status, TMPDIR=str(self.dir / "tmp"),
+                                         **{name: str(self.dir / path) for name, path in variables.items()})
+                self.assertEqual({(c["state"], c["subject"]) for c in document["checks"] if c["state"] != "ok"}, expected)
+                self.assertTrue(all(bool(c["advice"]) == (c["state"] != "ok") for c in document["checks"]))
+                self.assertNotIn("geheim", json.dumps(document))
+                self.assertEqual(sorted(self.dir.rglob("*")), before)
+        last = self.run_plaz("doctor", "--quiet").out.splitlines()
+        self.assertRegex(last[-1], r"^\d+ checks: \d+ ok, 0 with a warning, 0 with a problem$")
+        self.assertEqual(len(last), 1)
 
     def test_validates_metadata_files(self):
         """Catches: broken files that pass, whole ones that do not, kinds taken for one another."""

@@ -41,6 +41,13 @@ protected:
         return found;
     }
     static std::string config(const std::string& dir) { return readFile(dir + "/.git/config"); }
+    static Names recordedProxies(const std::string& dir) {
+        Names found;
+        std::istringstream words(config(dir));
+        for (std::string word, last; words >> word; last = word)
+            if (last == "=" && word.find(':') != std::string::npos && word.front() != '+') found.push_back(word);
+        return found;
+    }
 
     GitRepo remote{temp.path("remote")};
     HSCPlazModel hubModel;
@@ -53,12 +60,14 @@ protected:
 TEST_F(GitAccess, CredentialsAreRecordedAndNeverSeen) {
     for (const char* param : {"plaz.enableLog", "plaz.enableDebugGit"}) setParam(param, "true");
     setParam("plaz.http_proxy", "puser:s3cr3t-p@proxy.test:1");
+    setParam("plaz.https_proxy", "puser:s3cr3t-p@proxy.test:3");
     configureCredentials();
     model.setUrl(url);
     hubModel.setRemoteRepository(hubUrl);
     // The web's repositories lie on the disk.
-    replaceGit("case $1 in fetch) exec git fetch " + remote.getDir() + " '+refs/heads/*:refs/remotes/origin/*';; " +
-               "ls-remote) exec git ls-remote " + remote.getDir() + ";; esac; " + realGit);
+    replaceGit("(umask 077; env > " + temp.path("env.") + "$1); case $1 in fetch) exec git fetch " + remote.getDir() +
+               " '+refs/heads/*:refs/remotes/origin/*';; " + "ls-remote) exec git ls-remote " + remote.getDir() +
+               ";; esac; " + realGit);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(load(model) && load(hubModel));
     temp.write("area/.plaz/.index/.git/HEAD", remote.git({"rev-parse", "HEAD"}) + "\n");
@@ -71,7 +80,13 @@ TEST_F(GitAccess, CredentialsAreRecordedAndNeverSeen) {
     const std::string output = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(HSCPlazGit::getRemoteUrl(index), "https://me%40x:s3cr3t%2F%3Aen@host.test/store");
-    EXPECT_NE(config(index).find("proxy = http://puser:s3cr3t-q@proxy.test:2"), std::string::npos);
+    EXPECT_EQ(recordedProxies(index),
+              (Names{"http://puser:s3cr3t-p@proxy.test:1", "https://me%40x:s3cr3t%2F%3Aen@host.test/store",
+                     "http://puser:s3cr3t-p@proxy.test:3"}));
+    for (const char* command : {"fetch", "ls-remote"}) // git itself knows no https.proxy
+        for (const std::string line :
+             {"=http.https://host.test/store.proxy\n", "=http://puser:s3cr3t-p@proxy.test:3\n"})
+            EXPECT_NE(readFile(temp.path("env.") + command).find(line), std::string::npos) << command << line;
     EXPECT_TRUE(HUTFile::exists(index + "/.git/mark")) << "the working copy was made afresh";
     EXPECT_NE(output.find("Reconstructed git url :https://***@host.test/store"), std::string::npos);
     EXPECT_NE(output.find("Inside cloneRepoForHub - ***"), std::string::npos);
@@ -102,7 +117,6 @@ TEST_F(GitAccess, CredentialsGoOnlyWhereTheyBelong) {
 
 // Faults: characters of a token that end the user part early; credentials for a transport that takes none.
 TEST(GitUrl, TakesCredentials) {
-    using HSCPlazGitUrl::toAuthorizationHeader;
     using HSCPlazGitUrl::withCredentials;
     EXPECT_EQ(withCredentials("https://h/p", {"a:b", "c/@ %\xC3\xA9"}), "https://a%3Ab:c%2F%40%20%25%C3%A9@h/p");
     EXPECT_EQ(withCredentials("HTTP://old:one@h", {"", "t"}), "HTTP://:t@h");
@@ -110,8 +124,13 @@ TEST(GitUrl, TakesCredentials) {
     for (const char* kept : {"ssh://git@h/p", "file:///a@b", "git@h:p", "/a/b"})
         EXPECT_EQ(withCredentials(kept, {"u", "t"}), kept);
     EXPECT_EQ(withCredentials("https://a;b%20:c#d@h", {}), "https://a%3Bb%20:c%23d@h") << "recorded without quotes";
-    EXPECT_EQ(toAuthorizationHeader("https://me%40x:a%3A@h/p"), "Authorization: Basic bWVAeDphOg==");
-    EXPECT_EQ(toAuthorizationHeader("https://h/p") + toAuthorizationHeader("ssh://u@h"), "");
+    const auto inUrl = [](const char* text) {
+        const auto [user, token] = HSCPlazGitCredentials::inUrl(text);
+        return user + " " + token;
+    };
+    EXPECT_EQ(inUrl("https://me%40x:a%3A:@h/p"), "me@x a::");
+    EXPECT_EQ(inUrl("http://u@h") + inUrl("https://h/p@q") + inUrl("ssh://u@h"), "u   ");
+    EXPECT_EQ(HSCPlazGitUrl::normalizeProxy("u:a/b@c@proxy:1"), "http://u:a%2Fb%40c@proxy:1");
 }
 
 // Faults: a port twice or never, another line taken for the proxy.
@@ -128,31 +147,41 @@ TEST(GitUrl, FindsDetectedProxy) {
     for (const auto& [output, proxy] : cases) EXPECT_EQ(HSCPlazGitUrl::findProxy(output), proxy) << output;
 }
 
-// Faults: another product's proxy, detection for the wrong protocol or over a given proxy, a helper's log left behind.
-TEST_F(GitAccess, ProxyIsRecorded) {
+// Faults: another product's proxy, detection for the wrong protocol, over a given proxy or at each refresh, a working
+// copy that keeps a proxy which is no longer chosen, a helper's log left behind.
+TEST_F(GitAccess, WorkingCopyRecordsTheProxyInForce) {
     env.set("GDA_APPROOT", temp.makeDir("app/share"));
-    writeScript("app/share/bin/zenproxy.exe", "[ $1 = -exec ] && echo Proxy=found");
-    writeScript("Solvan/2024.2/bin/zenproxy.exe", "exit 1");
+    model.setUrl(remote.getDir());
     replaceGit(realGit);
-    writeScript("Solvan/2024.2/tps/win64/git-2.45.0/cmd/git.exe", realGit);
+    writeScript("Solvan/2024.2/tps/win64/git-2.45.0/cmd/git.exe", "exec " + HSCPlazGit::getGitExePath() + " \"$@\"");
+    writeScript("Solvan/2024.2/bin/zenproxy.exe", "exit 1");
     HCCXPrefMgr::getInstance().getDefaultXPref().setVal("plaz.http_proxy", {"preferred:1", "other"});
-    const std::tuple<const char*, const char*, const char*, Names> cases[] = {
-        {"Solvan", "a:1", "b:2", {"a:1", "b:2"}},
-        {"solvan", "", "b:2", {"b:2", "found:8080"}},
-        {"KVQ", "a:1", "b:2", {"preferred:1"}},
-        {"other", "a:1", "b:2", {}}};
-    for (const auto& [product, http, https, recorded] : cases) {
+    const std::string secret = "http://u:s3cr3t@c:3";
+    const std::tuple<const char*, std::string, const char*, const char*, Names, bool> cases[] = {
+        {"Solvan", "", "", "", {}, true},
+        {"Solvan", "", "", "none", {}, false},
+        {"Solvan", "a:1", "b:2", "none", {"a:1", "b:2"}, true},
+        {"Solvan", "a:1", "b:2", "none", {"a:1", "b:2"}, false},
+        {"Solvan", "a:1", "", "none", {"a:1"}, true},
+        {"solvan", "", "b:2", "found", {"found:8080", "b:2"}, true},
+        {"Solvan", "", "b:2", "other", {"found:8080", "b:2"}, false},
+        {"Solvan", secret, "", "none", {secret}, true},
+        {"Solvan", secret, "", "none", {secret}, false},
+        {"KVQ", "a:1", "b:2", "none", {"preferred:1"}, true},
+        {"other", "a:1", "b:2", "none", {}, true}};
+    for (const auto& [product, http, https, detected, recorded, isChanged] : cases) {
         env.set("GDA_PRODUCT_NAME", product);
         setParam("plaz.http_proxy", http);
         setParam("plaz.https_proxy", https);
-        const std::string dir = GitRepo(temp.makeDir(product)).getDir();
-        HSCPlazGit::setProxy(dir);
-        Names found;
-        std::istringstream words(config(dir));
-        for (std::string word, last; words >> word; last = word)
-            if (last == "=" && word.find(':') != std::string::npos) found.push_back(word);
-        EXPECT_EQ(found, recorded) << product;
-        EXPECT_FALSE(HUTFile::exists(dir + "/proxy.txt"));
+        writeScript("app/share/bin/zenproxy.exe",
+                    "echo .proxy >> " + temp.path("calls") + "; [ $1 = -exec ] && echo Proxy=" + detected);
+        EXPECT_TRUE(load(model));
+        EXPECT_EQ(recordedProxies(index), recorded) << product << http << https << detected;
+        const std::string calls = takeCalls();
+        const bool isSet = calls.find(".proxy") != std::string::npos;
+        EXPECT_EQ(isSet, isChanged) << product << http << https << detected;
+        EXPECT_EQ(calls.find("s3cr3t"), std::string::npos);
+        EXPECT_FALSE(HUTFile::exists(index + "/proxy.txt"));
     }
     HCCXPrefMgr::getInstance().getDefaultXPref().setVal("plaz.http_proxy", {});
     EXPECT_EQ(takeIds(), Names{});
