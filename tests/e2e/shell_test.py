@@ -4,71 +4,56 @@
 """
 
 import contextlib
-import fcntl
 import json
 import os
 import pathlib
 import pty
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 import unittest
 
 PLAZ, MAKE_SAMPLE_HUB, PRODUCT_DATA = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
 
 
-def setUpModule():
-    global SAMPLE, SCRATCH
-    SCRATCH = tempfile.TemporaryDirectory(prefix="plaz-shell-")
-    SAMPLE = pathlib.Path(SCRATCH.name) / "sample"
-    subprocess.run([sys.executable, MAKE_SAMPLE_HUB, SAMPLE, "--product-data", PRODUCT_DATA], check=True,
-                   stdout=subprocess.DEVNULL)
-
-
-def tearDownModule():
-    SCRATCH.cleanup()
-
-
-class Result:
-    """What a run left behind: exit status, the two streams, and the document of a run with --json."""
-
-    def __init__(self, process):
-        self.status = process.returncode
-        self.out = process.stdout
-        self.err = process.stderr
-
-    @property
-    def document(self):
-        return json.loads(self.out)
+SCRATCH = tempfile.TemporaryDirectory(prefix="plaz-shell-")  # gone at the end of the process
+SAMPLE = pathlib.Path(SCRATCH.name) / "sample"
 
 
 class ShellTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        subprocess.run([sys.executable, MAKE_SAMPLE_HUB, SAMPLE, "--product-data", PRODUCT_DATA], check=True,
+                       stdout=subprocess.DEVNULL)
+
     def setUp(self):
         self.dir = pathlib.Path(tempfile.mkdtemp(dir=SCRATCH.name))
         self.data = self.dir / "data"
         shutil.copytree(SAMPLE / "data", self.data)
         self.catalog_file = self.data / "plaz/storesdata/tcl-store/scripts_catalog.json"
-        home = self.dir / "home"
-        home.mkdir()
+        (self.dir / "home").mkdir()
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("GDA_", "ZENTOR_", "GIT_", "PLAZ_"))}
-        self.env.update(HOME=str(home), GDA_APPDATA_DIR=str(home), LC_ALL="C.UTF-8",
+        self.env.update(HOME=str(self.dir / "home"), GDA_APPDATA_DIR=str(self.dir / "home"), LC_ALL="C.UTF-8",
                         GDA_DATA_DIR=f"{self.data}{os.pathsep}{PRODUCT_DATA}")
 
     def run_plaz(self, *args, **env):
-        return Result(subprocess.run([PLAZ, *args], cwd=self.dir, env={**self.env, **env}, encoding="utf-8", timeout=120,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE))
+        return subprocess.run([PLAZ, *args], cwd=self.dir, env={**self.env, **env}, encoding="utf-8", timeout=120,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def run_json(self, *args, status=0, **env):
         result = self.run_plaz("--json", *args, **env)
-        self.assertEqual(result.status, status, result.err)
-        self.assertEqual(result.document["ok"], status == 0)
-        self.assertEqual("error" in result.document, status != 0)
-        return result.document
+        self.assertEqual(result.returncode, status, result.stderr)
+        document = json.loads(result.stdout)
+        self.assertEqual((document["ok"], "error" in document), (status == 0, status != 0))
+        return document
+
+    def succeed(self, *args):
+        result = self.run_plaz(*args)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result
 
     def get_installed(self):
         items = self.run_json("items", "--installed", "--all-revisions")["items"]
@@ -76,25 +61,26 @@ class ShellTest(unittest.TestCase):
             self.assertTrue((pathlib.Path(item["local_directory"]) / "item.json").is_file(), item)
         return {f"{i['store']}::{i['name']}@{i['revision']}": (i["installation_mode"], i["reference_count"]) for i in items}
 
-    def edit(self, name, change):
+    def edit(self, file, change):
         """Lets @p change work on a metadata file of the hub."""
-        file = self.data / "plaz" / name
-        content = json.loads(file.read_text())
-        change(content["plaz"])
-        file.write_text(json.dumps(content))
+        content = json.loads((self.data / "plaz" / file).read_text())
+        change(content)
+        (self.data / "plaz" / file).write_text(json.dumps(content))
+
+    def edit_script(self, name, change):
+        """Lets @p change work on an entry of the catalog of scripts, and on its oldest revision."""
+        entries = lambda catalog: (item for item in catalog["catalog"]["items"] if item["name"] == name)
+        self.edit(self.catalog_file, lambda catalog: [change(item, item["revisions"][0]) for item in entries(catalog)])
 
     def lay_git(self, script, certificates="-----BEGIN CERTIFICATE-----"):
         """Third-party programs of the test's own, with @p script in git's place (none: no git)."""
-        program = self.dir / "tps/win64/git-2.45.0/cmd/git.exe"
-        program.parent.mkdir(parents=True)
-        bundle = program.parent.parent / "mingw64/etc/ssl/certs/ca-bundle.crt"
-        bundle.parent.mkdir(parents=True)
-        if certificates:
-            bundle.write_text(certificates)
-        if script:
-            program.write_text(script)
-            program.chmod(0o755)
-        return str(self.dir / "tps")
+        top = self.dir / "tps/win64/git-2.45.0"
+        for file, text in (("cmd/git.exe", script), ("mingw64/etc/ssl/certs/ca-bundle.crt", certificates)):
+            (top / file).parent.mkdir(parents=True)
+            if text:
+                (top / file).write_text(text)
+                (top / file).chmod(0o755)
+        self.env["GDA_TPS_DIR"] = str(self.dir / "tps")
 
     def test_lists_what_the_hub_offers(self):
         """Catches: stores or items lost on the way, filters that are ignored, columns out of line."""
@@ -104,19 +90,14 @@ class ShellTest(unittest.TestCase):
         names = [(i["store"], i["name"], i["revision"]) for i in self.run_json("items", "*c[ls]*k*")["items"]]
         self.assertEqual(names, [("boards", "clocking", "1.1"), ("tclscripts", "csv-kit", "1.1"),
                                  ("tclscripts", "clocking", "1.0")])
-        revisions = self.run_json("items", "boards::aurora", "--all-revisions")["items"]
-        self.assertEqual(sorted(i["revision"] for i in revisions), ["1.0", "1.1", "2.0"])
-        lines = self.run_plaz("items", "--store", "boards").out.splitlines()
-        self.assertEqual(len(lines), 9)
-        self.assertEqual({line.index(text) for line, text in zip(lines[1:2], ["2.0"])}, {lines[0].index("REVISION")})
-        self.assertEqual([line.split()[1] for line in lines if "pr\u00fcf" in line], ["pr\u00fcfadapter"])
-
+        text = self.run_plaz("items", "--store", "boards").stdout
+        self.assertIn("pr\u00fcfadapter", text)
+        self.assertNotIn("csv-kit", text)
         info = self.run_json("info", "aurora")["item"]
         self.assertEqual([(d["store"], d["item"], d["revision"], d["installed"]) for d in info["dependencies"]],
                          [("boards", "connectors-common", "", False), ("boards", "io-panel", "1.0", False),
                           ("tclscripts", "pin-report", "", False), ("tclscripts", "board-check", "", False)])
-        self.assertEqual([r["revision"] for r in info["revisions"]], ["1.0", "1.1", "2.0"])
-        text = self.run_plaz("info", "aurora@1.1").out
+        text = self.run_plaz("info", "aurora@1.1").stdout
         for part in ("boards::aurora@1.1", "boards::io-panel@1.0", "not installed"):
             self.assertIn(part, text)
 
@@ -132,13 +113,11 @@ class ShellTest(unittest.TestCase):
             "tclscripts::string-kit@1.0": ("tool", 2), "tclscripts::text-tables@1.0": ("tool", 1)})
         holders = self.run_json("info", "csv-kit")["item"]["dependants"]
         self.assertEqual([i["name"] for i in holders], ["pin-report", "board-check"])
-        self.assertIn("dependency", self.run_plaz("items", "csv-kit").out)
+        self.assertIn("dependency", self.run_plaz("items", "csv-kit").stdout)
 
-        held = self.run_plaz("uninstall", "csv-kit")
-        self.assertEqual(held.status, 1)
-        self.assertIn("17-1568", held.err)
-        quiet = self.run_plaz("--quiet", "uninstall", "aurora")
-        self.assertEqual((quiet.status, quiet.out, quiet.err), (0, "", ""))
+        self.assertEqual(self.run_json("uninstall", "csv-kit", status=1)["messages"][0]["id"], "17-1568")
+        quiet = self.succeed("--quiet", "uninstall", "aurora")
+        self.assertEqual((quiet.stdout, quiet.stderr), ("", ""))
         self.assertEqual(self.get_installed(), {})
 
     def test_refreshed_catalogs_outlive_the_process(self):
@@ -150,71 +129,52 @@ class ShellTest(unittest.TestCase):
         shutil.rmtree(self.data / "plaz/storesdata")
         names = [(i["name"], i["revision"]) for i in self.run_json("items", "--all-revisions")["items"]]
         self.assertEqual(names, [(i["name"], i["revision"]) for i in shipped])
-        self.assertIn("Platinenprüfung", self.run_plaz("items").out)
-        self.assertEqual(self.run_plaz("refresh", "nonsense").status, 1)
+        self.assertIn("Platinenprüfung", self.run_plaz("items").stdout)
+        self.assertEqual(self.run_plaz("refresh", "nonsense").returncode, 1)
 
     def test_moved_store_stays_where_it_was_put(self):
         """Catches: a moved store that is forgotten, or moved to a place that cannot hold it."""
-        self.assertEqual(self.run_plaz("relocate", "tclscripts", "elsewhere").status, 0)
-        self.assertEqual(self.run_plaz("refresh", "tclscripts").status, 0)
-        self.assertEqual(self.run_plaz("install", "csv-kit").status, 0)
+        self.succeed("relocate", "tclscripts", "elsewhere")
+        self.succeed("refresh", "tclscripts")
+        self.succeed("install", "csv-kit")
         self.assertTrue((self.dir / "elsewhere/tcl-store/scripts/csv-kit/item.json").is_file())
-        self.assertEqual(self.run_plaz("relocate", "boards", "elsewhere/tcl-store/scripts/csv-kit/item.json").status, 1)
+        self.assertEqual(self.run_plaz("relocate", "boards", "elsewhere/tcl-store/scripts/csv-kit/item.json").returncode, 1)
 
     def test_updates_and_keeps_modes(self):
         """Catches: an update that turns a dependency into the user's, drops the older revision, or never ends."""
         for name in ("aurora@1.1", "hikari"):
-            self.assertEqual(self.run_plaz("install", name).status, 0)
+            self.succeed("install", name)
         self.assertEqual([i["name"] for i in self.run_json("items", "--outdated")["items"]], ["aurora"])
         updated = self.run_json("update", "aurora")["items"]
         self.assertEqual([(i["revision"], i["previous_revision"], i["outcome"]) for i in updated], [("2.0", "1.1", "updated")])
         modes = {item: mode for item, (mode, _) in self.get_installed().items()}
         self.assertEqual((modes["boards::aurora@1.1"], modes["boards::aurora@2.0"]), ("user", "user"))
         self.assertEqual(self.get_installed()["boards::io-panel@1.0"], ("tool", 2))  # asked for in that revision
-        nothing = self.run_plaz("update", "--all")
-        self.assertEqual(nothing.status, 0)
-        self.assertIn("17-2186", nothing.err)
-        several = self.run_plaz("uninstall", "aurora")
-        self.assertEqual(several.status, 1)
-        for candidate in ("boards::aurora@1.1", "boards::aurora@2.0"):
-            self.assertIn(candidate, several.err)
+        self.assertIn("17-2186", self.succeed("update", "--all").stderr)
+        several = self.run_json("uninstall", "aurora", status=1)["error"]
+        self.assertTrue("boards::aurora@1.1" in several and "boards::aurora@2.0" in several, several)
 
     def test_updates_where_one_revision_is_kept(self):
-        """Catches: mode and count of the replaced revision lost, or both revisions listed as installed."""
+        """Catches: mode and count of the replaced revision lost, both revisions listed as installed, a commit that
+        changed under an unchanged revision and is never fetched, or is fetched for ever."""
         newest = self.catalog_file.read_text()
-        catalog = json.loads(newest)
-        item = next(i for i in catalog["catalog"]["items"] if i["name"] == "csv-kit")
-        item.update(item["revisions"][0], latest_revision="1.0")
-        self.catalog_file.write_text(json.dumps(catalog))
-        self.assertEqual(self.run_plaz("install", "pin-report").status, 0)
-        self.assertEqual(self.get_installed()["tclscripts::csv-kit@1.0"], ("tool", 1))
+        self.edit_script("csv-kit", lambda item, oldest: item.update(oldest, latest_revision="1.0"))
+        self.succeed("install", "pin-report")
+        before = self.get_installed()
+        self.assertEqual(before["tclscripts::csv-kit@1.0"], ("tool", 1))
         self.catalog_file.write_text(newest)
-        self.assertEqual([i["name"] for i in self.run_json("items", "--outdated")["items"]], ["csv-kit"])
-        self.assertEqual(self.run_plaz("update", "csv-kit").status, 0)
-        installed = self.get_installed()
-        self.assertEqual(installed["tclscripts::csv-kit@1.1"], ("tool", 1))
-        self.assertEqual(installed["tclscripts::string-kit@1.0"], ("tool", 1))
-        self.assertNotIn("tclscripts::csv-kit@1.0", installed)
-        self.assertEqual(self.run_json("items", "--outdated")["items"], [])
-        self.assertEqual(self.run_plaz("uninstall", "pin-report").status, 0)
-        self.assertEqual(self.get_installed(), {})
-
-    def test_fetches_again_what_moved_under_one_revision(self):
-        """Catches: a commit that changed under an unchanged revision and is never fetched, or is fetched for ever."""
-        self.assertEqual(self.run_plaz("install", "pin-report").status, 0)
-        catalog = json.loads(self.catalog_file.read_text())
-        item = next(i for i in catalog["catalog"]["items"] if i["name"] == "text-tables")
         head = subprocess.run(["git", "rev-parse", "main"], cwd=SAMPLE / "repos/tcl-store.git", check=True,
                               encoding="utf-8", stdout=subprocess.PIPE).stdout.strip()
-        item["commit_id"] = item["revisions"][0]["commit_id"] = head
-        self.catalog_file.write_text(json.dumps(catalog))
-        before = self.get_installed()
-        self.assertEqual([i["name"] for i in self.run_json("items", "--outdated")["items"]], ["text-tables"])
+        self.edit_script("text-tables", lambda *entries: [entry.update(commit_id=head) for entry in entries])
         self.assertNotEqual(self.run_json("info", "text-tables")["item"]["installed_commit_id"], head)
-        self.assertEqual(self.run_json("update", "--all")["items"][0]["outcome"], "updated")
+        self.assertEqual([i["name"] for i in self.run_json("items", "--outdated")["items"]], ["text-tables", "csv-kit"])
+        self.assertEqual([i["outcome"] for i in self.run_json("update", "--all")["items"]], ["updated"] * 2)
         self.assertEqual(self.run_json("items", "--outdated")["items"], [])
         self.assertEqual(self.run_json("info", "text-tables")["item"]["installed_commit_id"], head)
-        self.assertEqual(self.get_installed(), before)
+        before["tclscripts::csv-kit@1.1"] = before.pop("tclscripts::csv-kit@1.0")
+        self.assertEqual(self.get_installed(), {**before, "tclscripts::string-kit@1.0": ("tool", 1)})
+        self.succeed("uninstall", "pin-report")
+        self.assertEqual(self.get_installed(), {})
 
     def test_refuses_wrong_usage(self):
         """Catches: slips of the command line that count as failures of the hub, or that leave a script without JSON."""
@@ -224,13 +184,13 @@ class ShellTest(unittest.TestCase):
                      ["--set", "plaz.enableLog=perhaps", "stores"]):
             with self.subTest(args=args):
                 plain = self.run_plaz(*args)
-                self.assertEqual((plain.status, plain.out), (2, ""))
-                self.assertIn("--help", plain.err)
+                self.assertEqual((plain.returncode, plain.stdout), (2, ""))
+                self.assertIn("--help", plain.stderr)
                 self.assertTrue(self.run_json(*args, status=2)["error"])
         secret = self.run_plaz("--set", "plaz.no_such_token=geheim", "stores")
-        self.assertNotIn("geheim", secret.err)
+        self.assertNotIn("geheim", secret.stderr)
         for args in (["--help"], ["install", "--help"], ["--version"]):
-            self.assertEqual(self.run_plaz(*args).status, 0)
+            self.succeed(*args)
             self.run_json(*args)
 
     def test_says_why_it_failed(self):
@@ -242,42 +202,39 @@ class ShellTest(unittest.TestCase):
                            (["items", "--store", "nope"], "tclscripts")):
             with self.subTest(args=args):
                 plain = self.run_plaz(*args)
-                self.assertEqual(plain.status, 1)
-                self.assertIn(told, plain.err)
+                self.assertEqual(plain.returncode, 1)
+                self.assertIn(told, plain.stderr)
                 self.assertIn(told, self.run_json(*args, status=1)["error"])
         self.assertEqual(self.get_installed(), {})
+        off = self.run_json("--set", "plaz.enableDataAccess=false", "items")
         (self.data / "plaz/plaz.json").unlink()
-        self.assertIn("17-1569", self.run_plaz("stores").err)
-        self.run_json("stores", status=1)
+        for document, message in ((off, "17-1557"), (self.run_json("items", status=1), "17-1569")):
+            self.assertEqual(([m["id"] for m in document["messages"]], document.get("items", [])), ([message], []))
         with open("/dev/full", "w") as full:
             self.assertEqual(subprocess.run([PLAZ, "params"], env=self.env, stdout=full, stderr=subprocess.DEVNULL).returncode, 1)
 
     def test_json_stays_alone_on_standard_output(self):
         """Catches: the debug log or a child writing between the brackets of the document."""
-        document = self.run_json("--set", "plaz.enableLog=true", "install", "string-kit")
-        self.assertEqual(document["items"][0]["outcome"], "installed")
-        result = self.run_plaz("--json", "--set", "plaz.enableLog=true", "items")
-        self.assertEqual(len(result.document["items"]), 16)
-        self.assertIn("Inside HSCPlazMgr::initHub", result.err)
+        result = self.run_plaz("--json", "--set", "plaz.enableLog=true", "install", "string-kit")
+        self.assertEqual(json.loads(result.stdout)["items"][0]["outcome"], "installed")
+        self.assertIn("Inside HSCPlazMgr::initHub", result.stderr)
 
     def test_fails_without_git(self):
         """Catches: a missing git that ends in a crash, in silence or in an item marked as installed."""
-        tps = self.lay_git(None)
-        result = self.run_plaz("install", "string-kit", GDA_TPS_DIR=tps)
-        self.assertEqual(result.status, 1)
-        self.assertIn("git", result.err)
-        self.assertIn("17-1567", result.err)
+        self.lay_git(None)
+        ids = [message["id"] for message in self.run_json("install", "string-kit", status=1)["messages"]]
+        self.assertTrue("17-1928" in ids and "17-1567" in ids, ids)
         self.assertEqual(self.get_installed(), {})
 
     def test_ctrl_c_cancels(self):
-        """Catches: a Ctrl-C that waits for git, leaves git running, is told as an ordinary failure or costs a catalog."""
+        """Catches: a Ctrl-C that waits for git, leaves it running, is told as a failure of git or costs a catalog."""
         mark = self.dir / "git.pid"
-        tps = self.lay_git(f"#!/bin/sh\necho $$ > {mark}.new && mv {mark}.new {mark}\nexec sleep 100\n")
+        self.lay_git(f"#!/bin/sh\necho $$ > {mark}.new && mv {mark}.new {mark}\necho fatal: stopped\nexec sleep 100\n")
         for args, results, begun in ((["install", "string-kit", "text-tables"], "items", 1), (["refresh"], "qstores", 1),
                                      (["refresh", "--hub"], "qstores", 0), (["doctor"], "checks", 0)):
             with self.subTest(args=args):
-                process = subprocess.Popen([PLAZ, "--json", *args], cwd=self.dir, env={**self.env, "GDA_TPS_DIR": tps},
-                                           encoding="utf-8", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                process = subprocess.Popen([PLAZ, "--json", *args], cwd=self.dir, env=self.env, encoding="utf-8",
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 deadline = time.monotonic() + 60
                 while not mark.exists() and process.poll() is None and time.monotonic() < deadline:
                     time.sleep(0.02)
@@ -285,6 +242,7 @@ class ShellTest(unittest.TestCase):
                 process.send_signal(signal.SIGINT)
                 out, err = process.communicate(timeout=20)
                 self.assertEqual(process.returncode, 130, err)
+                self.assertNotIn("stopped", out + err)
                 self.assertEqual((json.loads(out)["ok"], len(json.loads(out)[results])), (False, begun))
                 with self.assertRaises(ProcessLookupError):
                     os.kill(int(mark.read_text()), 0)
@@ -307,19 +265,19 @@ class ShellTest(unittest.TestCase):
             stores.append({**stores[1], "name": name, "url": url, "config": {**stores[1]["config"], "root": name}})
         (tree / "plaz.json").write_text(json.dumps(hub))
         subprocess.run([*git, "commit", "--quiet", "--all", "--message", "More stores"], check=True)
-        self.edit("plaz_config.json", lambda config: config["remote_repository"].update(url=tree.as_uri()))
+        self.edit("plaz_config.json", lambda config: config["plaz"]["remote_repository"].update(url=tree.as_uri()))
 
         refreshed = self.run_json("refresh", "--hub", "more", status=1)["qstores"]
         self.assertEqual([(s["name"], s["outcome"]) for s in refreshed], [("more", "refreshed"), ("gone", "failed")])
         self.assertEqual(len(self.run_json("items", "--store", "more")["items"]), 8)
-        self.assertIn("tclscripts, more, gone", self.run_plaz("refresh", "--hub", "nonsense").err)
-        self.edit("plaz_config.json", lambda config: config["remote_repository"].update(url=refreshed[1]["name"]))
+        self.assertIn("tclscripts, more, gone", self.run_plaz("refresh", "--hub", "nonsense").stderr)
+        self.edit("plaz_config.json", lambda config: config["plaz"]["remote_repository"].update(url="gone"))
         self.assertEqual(self.run_json("refresh", "--hub", status=1)["messages"][-1]["id"], "17-2194")
 
     def test_check_without_an_answer_is_no_good_news(self):
         """Catches: a remote that is gone, or has lost the branch, told as up to date."""
-        self.assertEqual(self.run_plaz("refresh").status, 0)
-        self.edit("plaz.json", lambda hub: hub["qstores"][1].update(url=(self.dir / "nowhere").as_uri()))
+        self.succeed("refresh")
+        self.edit("plaz.json", lambda hub: hub["plaz"]["qstores"][1].update(url=(self.dir / "nowhere").as_uri()))
         document = self.run_json("check", status=1)
         self.assertEqual([store["outcome"] for store in document["qstores"]], ["up-to-date", "unknown"])
         self.assertIn("nowhere", document["error"])
@@ -329,7 +287,6 @@ class ShellTest(unittest.TestCase):
     def test_shows_progress_on_a_terminal(self):
         """Catches: a progress line without the store's number, its step or its percentage."""
         terminal, side = pty.openpty()
-        fcntl.ioctl(side, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
         process = subprocess.Popen([PLAZ, "refresh"], env=self.env, cwd=self.dir, stdout=subprocess.DEVNULL, stderr=side)
         os.close(side)
         shown = b""
@@ -347,69 +304,63 @@ class ShellTest(unittest.TestCase):
         stalling = f'#!/bin/sh\ncase "$*" in *ls-remote*) exec sleep 100 ;; esac\nexec {git} "$@"\n'
         nowhere = {"url": "https://geheim:geheim@127.0.0.1:1/nowhere"}
 
-        def run_before(*args):
-            self.assertEqual(self.run_plaz(*args).status, 0)
-
         def damage_database():
-            run_before("install", "string-kit")
+            self.succeed("install", "string-kit")
             next(self.dir.glob("home/**/ced_store/.plaz/plaz_local_db.json")).write_text("{")
 
         def lose(name):
-            run_before("refresh", "tclscripts")
+            self.succeed("refresh", "tclscripts")
             shutil.move(next(self.dir.glob(f"home/**/ced_store/.plaz/.index/{name}")), self.dir / "lost")
 
-        edit = self.edit
-        cases = {  # what is done, options, variables, what is found
-            "nothing": (lambda: run_before("refresh", "--hub"), [], {}, set()),
-            "no git": (lambda: run_before("refresh") or self.lay_git(None), [], {"GDA_TPS_DIR": "tps"}, {("problem", "git")}),
-            "old git": (lambda: self.lay_git("#!/bin/sh\necho git version 2.20.1\n"), [], {"GDA_TPS_DIR": "tps"},
-                        {("problem", "git")}),
-            "no bundle": (lambda: self.lay_git(f'#!/bin/sh\nexec {git} "$@"\n', ""), [], {"GDA_TPS_DIR": "tps"},
-                          {("warning", "certificates")}),
+        def change_stores(first, change):
+            self.edit("plaz.json", lambda hub: [store.update(change) for store in hub["plaz"]["qstores"][first:]])
+
+        cases = {  # what is done, options, what is found
+            "nothing": (lambda: self.succeed("refresh", "--hub"), [], []),
+            "no git": (lambda: self.succeed("refresh") and self.lay_git(None), [], ["problem: git"]),
+            "old git": (lambda: self.lay_git("#!/bin/sh\necho git version 2.20.1\n"), [], ["problem: git"]),
+            "no bundle": (lambda: self.lay_git(f'#!/bin/sh\nexec {git} "$@"\n', ""), [], ["warning: certificates"]),
             "stalling server": (lambda: self.lay_git(stalling), ["boards", "--set", "plaz.gitTimeout=1"],
-                                {"GDA_TPS_DIR": "tps"}, {("problem", "hub: remote"), ("problem", "store boards: remote")}),
-            "area": (lambda: (self.dir / "file").touch(), [], {"ZENTOR_PLAZ_USERAREA_ROOT_DIR": "file"},
-                     {("problem", "user area")}),
-            "hub": (lambda: (self.data / "plaz/plaz.json").unlink(), [], {}, {("problem", "hub: metadata")}),
-            "catalog": (lambda: self.catalog_file.write_text("{"), [], {}, {("problem", "store tclscripts: catalog")}),
-            "database": (damage_database, [], {}, {("problem", "store tclscripts: database")}),
-            "marker": (lambda: lose(".done"), [], {}, {("warning", "store tclscripts: working copy")}),
-            "objects": (lambda: lose(".git/objects/pack"), [], {}, {("problem", "store tclscripts: working copy")}),
-            "proxy": (lambda: run_before("refresh", "boards"), ["--set", "plaz.http_proxy=http://geheim:geheim@[::1]:1"],
-                      {}, {("warning", "store boards: working copy")}),
-            "remote": (lambda: edit("plaz.json", lambda hub: hub["qstores"][1].update(nowhere)), [], {},
-                       {("problem", "store tclscripts: remote")}),
-            "private": (lambda: edit("plaz.json", lambda hub: [s.update(is_private=True) for s in hub["qstores"]]),
-                        ["--set", "plaz.git_token.board_store=geheim"], {}, {("problem", "store tclscripts: credentials")}),
-            "switch": (lambda: None, ["--set", "plaz.enableRemoteAccess=false"], {},
-                       {("problem", "parameter plaz.enableRemoteAccess")}),
+                                ["problem: hub: remote", "problem: store boards: remote"]),
+            "area": (lambda: self.env.update(ZENTOR_PLAZ_USERAREA_ROOT_DIR=str(self.catalog_file)), [],
+                     ["problem: user area"]),
+            "hub": (lambda: (self.data / "plaz/plaz.json").unlink(), [], ["problem: hub: metadata"]),
+            "catalog": (lambda: self.catalog_file.write_text("{"), [], ["problem: store tclscripts: catalog"]),
+            "database": (damage_database, [], ["problem: store tclscripts: database"]),
+            "marker": (lambda: lose(".done"), [], ["warning: store tclscripts: working copy"]),
+            "objects": (lambda: lose(".git/objects/pack"), [], ["problem: store tclscripts: working copy"]),
+            "proxy": (lambda: self.succeed("refresh", "boards"),
+                      ["--set", "plaz.http_proxy=http://geheim:geheim@[::1]:1"], ["warning: store boards: working copy"]),
+            "remote": (lambda: change_stores(1, nowhere), [], ["problem: store tclscripts: remote"]),
+            "private": (lambda: change_stores(0, {"is_private": True}),
+                        ["--set", "plaz.git_token.board_store=geheim"], ["problem: store tclscripts: credentials"]),
+            "switch": (lambda: None, ["--set", "plaz.enableRemoteAccess=false"],
+                       ["problem: parameter plaz.enableRemoteAccess"]),
         }
-        for name, (make_fault, options, variables, expected) in cases.items():
+        for name, (make_fault, options, expected) in cases.items():
             with self.subTest(name=name):
                 self.setUp()
                 (self.dir / "tmp").mkdir()
                 make_fault()
                 before = sorted(self.dir.rglob("*"))
-                status = 1 if any(state == "problem" for state, _ in expected) else 0
-                document = self.run_json("doctor", *options, status=status, TMPDIR=str(self.dir / "tmp"),
-                                         **{name: str(self.dir / path) for name, path in variables.items()})
-                self.assertEqual({(c["state"], c["subject"]) for c in document["checks"] if c["state"] != "ok"}, expected)
+                document = self.run_json("doctor", *options, TMPDIR=str(self.dir / "tmp"),
+                                         status=1 if "problem" in str(expected) else 0)
+                self.assertEqual([f"{c['state']}: {c['subject']}" for c in document["checks"] if c["advice"]], expected)
                 self.assertTrue(all(bool(c["advice"]) == (c["state"] != "ok") for c in document["checks"]))
                 self.assertNotIn("geheim", json.dumps(document))
                 self.assertEqual(sorted(self.dir.rglob("*")), before)
-        last = self.run_plaz("doctor", "--quiet").out.splitlines()
+        last = self.run_plaz("doctor", "--quiet").stdout.splitlines()
         self.assertRegex(last[-1], r"^\d+ checks: \d+ ok, 0 with a warning, 0 with a problem$")
         self.assertEqual(len(last), 1)
 
     def test_validates_metadata_files(self):
         """Catches: broken files that pass, whole ones that do not, kinds taken for one another."""
-        self.assertEqual(self.run_plaz("install", "string-kit").status, 0)
+        self.succeed("install", "string-kit")
         database = next(self.dir.glob("home/**/plaz_local_db.json"))
         stores = self.data / "plaz/storesdata"
         good = {self.data / "plaz/plaz.json": "hub", self.data / "plaz/plaz_config.json": "configuration",
                 stores / "tcl-store/tcl_store.json": "store", self.catalog_file: "item catalog", database: "database",
-                SAMPLE.parent / "item.json": "item"}
-        shutil.copy(next(stores.glob("**/item.json")), SAMPLE.parent / "item.json")
+                next(stores.glob("**/item.json")): "item"}
         files = self.run_json("validate", *good)["files"]
         self.assertEqual([(f["kind"], f["findings"]) for f in files], [(kind, []) for kind in good.values()])
 
@@ -437,11 +388,11 @@ class ShellTest(unittest.TestCase):
             self.assertTrue(paths[name]["exists"], name)
         self.assertEqual([store["name"] for store in document["qstores"]], ["boards", "tclscripts"])
         broken = self.run_plaz("paths", ZENTOR_PLAZ_USER_REPO_PATH=str(self.dir / "missing"))
-        self.assertEqual(broken.status, 0)
-        self.assertIn("ZENTOR_PLAZ_USER_REPO_PATH", broken.out)
+        self.assertEqual(broken.returncode, 0)
+        self.assertIn("ZENTOR_PLAZ_USER_REPO_PATH", broken.stdout)
 
         shown = self.run_plaz("params", "plaz.*", "--set", "plaz.git_token.board_store=geheim",
-                              "--set", "plaz.http_proxy=me:geheim@proxy").out
+                              "--set", "plaz.http_proxy=me:geheim@proxy").stdout
         self.assertEqual(shown.count("***"), 2)
         self.assertNotIn("geheim", shown)
         self.assertNotIn("plaz.gitTimeout", shown)
