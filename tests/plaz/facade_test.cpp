@@ -1,0 +1,174 @@
+#include "hub_fixture.h"
+
+#include "plaz/bindings/HSCPlazSwigIntf.h"
+#include "plaz/model/HSCPlazQItemModel.h"
+#include "scripting/task_manager.h"
+#include "support/HCCXPrefMgr.h"
+#include "support/HDGUIStatus.h"
+#include "support/HUTEnv.h"
+#include "support/HUTWait.h"
+
+namespace {
+
+using Facade = HSCPlazSwigIntf;
+using hdi::tcltasks::task_manager;
+
+/// A hub, and commands of a host that count how they were called; what is evaluated is noted.
+class FacadeTest : public HubOnDiskTest {
+protected:
+    FacadeTest() {
+        files.addStore("boards", "board", true).item("aurora", "1.0").item("aurora", "2.0").item("mesa", "1.0");
+        files.ship();
+        task_manager::eval_in_tcl_throw("namespace eval plaz {proc get_qitems args {return $args}; "
+                                        "proc get_qstores args {return $args}; proc install args {llength $args}; "
+                                        "proc uninstall args {error {cannot remove it}}; proc update args {return 0}; "
+                                        "proc refresh_catalog args {return 1}}; proc set_param args {return 1}; "
+                                        "proc set_property args {return 1}; proc current_solvan_preferences {} {}; "
+                                        "set done 0",
+                                        nullptr, true);
+        task_manager::set_echo([this](const std::string& command) { commands.push_back(command); });
+    }
+    ~FacadeTest() override { task_manager::set_echo({}); }
+
+    Names takeCommands() { return std::exchange(commands, {}); }
+    static HSCPlazQStore* boards() { return hub().getStore("boards"); }
+    /// Id of what @p action throws.
+    template <typename Action> static std::string thrownBy(Action action) {
+        try {
+            action();
+        } catch (const HEXAll& failure) {
+            return failure.getMsg().getId() + " " + failure.what();
+        }
+        return "nothing";
+    }
+    static Names preference(const char* name) { return HCCXPrefMgr::getInstance().getDefaultXPref().getVal(name); }
+
+    HDGUIStatus status;
+    HSCPlazTypes::HSCPlazException exception;
+    Names commands;
+};
+
+} // namespace
+
+// A walk over something else than the store's items, one that runs off its end.
+TEST_F(FacadeTest, ReadsTheHub) {
+    ASSERT_EQ(Facade::getStores().size(), 1U);
+    EXPECT_EQ(Facade::getStore("boards"), boards());
+    EXPECT_EQ(Facade::getStore("none"), nullptr);
+    const std::unique_ptr<const HSTFwdIter<HSCPlazQItem*>> made(Facade::getItems("boards"));
+    HSTFwdIter<HSCPlazQItem*> items = *made;
+    std::string names;
+    while (items.hasNext()) names += items.next()->getName() + " ";
+    EXPECT_EQ(names, "aurora aurora mesa ");
+    EXPECT_EQ(items.next(), nullptr);
+    EXPECT_FALSE(std::unique_ptr<const HSTFwdIter<HSCPlazQItem*>>(Facade::getItems("none"))->hasNext());
+}
+
+// A command that differs from the typed one, a failure that is swallowed, an answer that is made up.
+TEST_F(FacadeTest, ActionsAreCommands) {
+    HSCPlazQItem& item = *boards()->getItem("mesa");
+    EXPECT_TRUE(Facade::install(&item, status, exception));
+    EXPECT_FALSE(Facade::update(&item, status, exception));
+    EXPECT_EQ(thrownBy([&] { Facade::uninstall(&item, status, exception); }), "12-108 cannot remove it");
+    EXPECT_TRUE(Facade::refreshCatalog(boards(), status, exception));
+    EXPECT_EQ(takeCommands(),
+              (Names{"plaz::install [plaz::get_qitems mesa]", "plaz::update [plaz::get_qitems mesa]",
+                     "plaz::uninstall [plaz::get_qitems mesa]", "plaz::refresh_catalog [plaz::get_qstores boards]"}));
+    HSCPlaz otherHub;
+    HSCPlazQStore stranger(&otherHub);
+    EXPECT_FALSE(Facade::refreshCatalog(&stranger, status, exception));
+    EXPECT_FALSE(Facade::refreshCatalog(nullptr, status, exception));
+    EXPECT_FALSE(Facade::install(nullptr, status, exception));
+    EXPECT_EQ(exception.error_msg, "");
+    EXPECT_EQ(takeCommands(), Names{});
+}
+
+// A name from a catalog that runs as a script, becomes an option, or arrives as another one.
+TEST_F(FacadeTest, NamesThatTclWouldChangeAreRefused) {
+    HSCPlazQItem& item = *boards()->getItem("mesa");
+    for (const char* name : {"two words", "x*?", "計測", "#1", "a'b", "!~(),<>|&^%"}) {
+        item.setItemName(name);
+        EXPECT_TRUE(Facade::install(&item, status, exception));
+        EXPECT_EQ(takeCommands(), Names{filled("plaz::install [plaz::get_qitems %]", {name})});
+    }
+    for (const char* name : {"[exit]", "a]", "$done", "a;set done 1", "a\\b", "\"a\"", "{a", "a}", "a\nset done 1",
+                             "a\rb", "-installed", "a  b", " a", "a ", "a\tb"}) {
+        item.setItemName(name);
+        EXPECT_EQ(thrownBy([&] { Facade::install(&item, status, exception); }).substr(0, 8), "17-2179 ") << name;
+    }
+    const HSCPlazQItem empty;
+    EXPECT_EQ(thrownBy([&] { Facade::update(const_cast<HSCPlazQItem*>(&empty), status, exception); }).substr(0, 8),
+              "17-2179 ");
+    EXPECT_EQ(takeCommands(), Names{});
+    EXPECT_EQ(task_manager::eval_in_tcl_throw("set done", nullptr, true), 0);
+}
+
+// A text of the failed check that differs, a proxy's secret in it, an exception that comes out.
+TEST_F(FacadeTest, FailedUpdateCheckIsTold) {
+    const std::string text = "Error: checking for updates failed for store Sample boards, could be due to timeout or "
+                             "proxy settings.\n Current proxy setting: %.\n";
+    boards()->setDisplayName("Sample boards");
+    EXPECT_FALSE(Facade::hasUpdate(boards(), status, exception));
+    EXPECT_EQ(exception.error_msg, ""); // never refreshed: no answer, but no failure
+    EXPECT_FALSE(Facade::isInstalled(boards()) || Facade::isRefreshed(boards()) || Facade::isRefreshed(nullptr));
+    EXPECT_EQ(Facade::getLastRefreshTime(boards()), 0);
+    writeFile(files.area("board_store") + "/.plaz/.index/.done", "");
+    HUTWait::setAround([](const std::function<void()>& wait) {
+        wait();
+        throw "given up"; // as a front end may while git runs
+    });
+    EXPECT_FALSE(Facade::hasUpdate(boards(), status, exception));
+    EXPECT_EQ(exception.error_msg, filled(text, {"null"}));
+    Facade::setHttpProxy("http://user:token@proxy:8080");
+    EXPECT_FALSE(Facade::hasUpdate(boards(), status, exception));
+    EXPECT_EQ(exception.error_msg, filled(text, {"http://***@proxy:8080"}));
+    HUTWait::setAround({});
+}
+
+// A parameter that is set in the wrong product, a preference that is half set, an entry taken from the wrong place.
+TEST_F(FacadeTest, PreferencesFollowTheProduct) {
+    EXPECT_EQ(Facade::getHttpProxy() + Facade::getQStoresPath(), "");
+    Facade::setHttpProxy("proxy:1");
+    EXPECT_EQ(takeCommands(), Names{"set_param plaz.http_proxy proxy:1"});
+    EXPECT_EQ(thrownBy([&] { Facade::setHttpProxy("[exit]"); }).substr(0, 8), "17-2179 ");
+    EXPECT_EQ(Facade::getHttpProxy(), "proxy:1");
+    for (const char* product : {"kvq", "Another"}) {
+        HUTEnv::setProduct(product, "");
+        Facade::setHttpProxy(std::string("[::1]:") + product);
+        EXPECT_EQ(preference("plaz.http_proxy"), Names{std::string("[::1]:") + product});
+    }
+    EXPECT_EQ(takeCommands(), Names{});
+    EXPECT_NE(readFile(HCCXPrefMgr::getFile()).find("[::1]:Another"), std::string::npos);
+    EXPECT_TRUE(Facade::setQStoresPath("/a b/c"));
+    EXPECT_TRUE(Facade::setQStoresPath(""));
+    EXPECT_EQ(takeCommands(), (Names{"set_property QSTORES_PATH /a b/c [current_solvan_preferences]",
+                                     "set_property QSTORES_PATH  [current_solvan_preferences]"}));
+    EXPECT_EQ(thrownBy([&] { Facade::setQStoresPath("C:\\stores"); }).substr(0, 8), "17-2179 ");
+    HCCXPrefMgr::getInstance().getDefaultXPref().setVal("QSTORES_PATH", {"", "/second", "/third"});
+    EXPECT_EQ(Facade::getQStoresPath(), "/second");
+}
+
+// A URL of which a shell makes more than one word, a secret on a command line.
+TEST_F(FacadeTest, RepositoryIsProbedByOneWord) {
+    const std::string log = files.temp.path("probed");
+    const std::string wget = files.temp.write("bin/wget", "#!/bin/sh\nprintf '<%s>' \"$@\" >>" + log + "\necho >>" +
+                                                              log + "\ncase $3 in *gone*) exit 8 ;; esac\n");
+    boost::filesystem::permissions(wget, boost::filesystem::owner_all);
+    files.env.set("PATH", files.temp.path("bin") + ":" + HUTEnv::getEnv("PATH"));
+    const std::pair<const char*, bool> cases[]{{"https://user:token@host:8443/a/b%20c.git", true},
+                                               {"https://host/gone.git", false},
+                                               {"", false},
+                                               {"-O/etc/passwd", false},
+                                               {"https://host/$(touch x)", false},
+                                               {"https://host/a;touch x", false},
+                                               {"https://host/a b", false},
+                                               {"https://host/*", false},
+                                               {"https://host/a\nb", false},
+                                               {"ext::sh", false}};
+    for (const auto& [url, isReached] : cases) {
+        boards()->setUrl(url);
+        EXPECT_EQ(Facade::canAccessRepo(boards()), isReached) << url;
+    }
+    EXPECT_FALSE(Facade::canAccessRepo(nullptr));
+    EXPECT_EQ(readFile(log), "<--spider><-q><https://host:8443/a/b%20c.git>\n<--spider><-q><https://host/gone.git>\n");
+}
