@@ -11,6 +11,7 @@ import io
 import logging
 import os
 import pathlib
+import pickle
 import shutil
 import signal
 import subprocess
@@ -92,9 +93,11 @@ class PythonTest(unittest.TestCase):
         self.assertIn(aurora, list(boards))
         self.assertEqual((repr(boards), str(boards), len(boards)), ("<plaz.Store boards>", "boards", len(list(boards))))
         self.assertEqual((repr(aurora), str(aurora)), ("<plaz.Item boards::aurora@2.0 not installed>", "boards::aurora@2.0"))
-        dead = weakref.ref(plaz.item("計測"))
+        others = []
+        dead = weakref.ref(plaz.item("計測"), lambda _: others.append(plaz.item("計測")))
         gc.collect()
         self.assertIsNone(dead())
+        self.assertEqual(others[0].name, "計測")
         self.assertEqual([plaz.item("計測").name for _ in range(100)], ["計測"] * 100)
         self.assertEqual([*map(str, aurora.needed_items())][1:3], ["boards::io-panel@1.0", "tclscripts::pin-report@1.0"])
         for arguments, names in (
@@ -115,7 +118,9 @@ class PythonTest(unittest.TestCase):
                 (TypeError, plaz.item), (TypeError, plaz.item, 5), (TypeError, plaz.item, b"aurora"),
                 (TypeError, plaz.items, "a", "b"), (TypeError, item.install, True), (TypeError, plaz.Item),
                 (TypeError, plaz.install, ["aurora", 5]), (TypeError, plaz.install, 5), (TypeError, plaz.refresh, [item]),
-                (TypeError, plaz.install, [plaz.store("boards")]), (TypeError, type, "Sub", (plaz.Item,), {}),
+                (TypeError, plaz.install, [plaz.store("boards")]), (TypeError, plaz.install, plaz.store("boards")),
+                (TypeError, pickle.dumps, item, 0), (TypeError, plaz.Item.install, plaz.store("boards")), (TypeError, plaz.Store.refresh, "boards"),
+                (TypeError, type, "Sub", (plaz.Item,), {}),
                 (ValueError, plaz.item, "aurora\0"), (ValueError, plaz.item, "\udc80"), (ValueError, plaz.store, "\0"),
                 (ValueError, plaz.item, ""), (ValueError, plaz.item, "aurora@"), (ValueError, plaz.install, ["aurora", "@"]),
                 (ValueError, plaz.params.__setitem__, "plaz.enableLog", "perhaps"),
@@ -130,6 +135,7 @@ class PythonTest(unittest.TestCase):
         for bad in ({"filter": "name =="}, {"words": "text"}, {"installed": "no"}, {"nothing": 1}, {"store": "x"}):
             self.raised((plaz.Error, TypeError), plaz.items, **bad)
         self.raised(TypeError, plaz.install, "aurora", progress=5)
+        self.raised(plaz.Error, plaz.install, "boards::clocking", store="tclscripts")
         self.assertEqual(plaz.items(installed=True), [])
         self.assertEqual((plaz.install([]), plaz.refresh([])), ([], []))
 
@@ -157,8 +163,15 @@ class PythonTest(unittest.TestCase):
         self.assertEqual(plaz.update("aurora")[0].outcome, "up-to-date")
         self.assertEqual(plaz.store("boards").check().outcome, "up-to-date")
         shutil.rmtree(DIR / "sample/repos/tcl-store.git")
+        steps.clear()
+        plaz.uninstall("aurora@2.0", progress=lambda *step: steps.append(step))
+        self.assertEqual([text for text, _ in steps], ["Removing Aurora Entwicklungsplatine"])
         failed = self.raised(plaz.Error, plaz.refresh)
         self.assertEqual([(r.store, r.outcome) for r in failed.results], [("boards", "refreshed"), ("tclscripts", "failed")])
+        self.log.take()
+        self.raised(ZeroDivisionError, plaz.refresh, ["tclscripts", "boards"],
+                    progress=lambda text, percent: 1 / (text.find("boards") < 0))
+        self.assertIn("ERROR", dict(self.log.take()))
 
     def test_objects_of_what_is_gone(self):
         """Catches: an object that reaches freed memory, one that comes to stand for another item."""
@@ -195,6 +208,12 @@ class PythonTest(unittest.TestCase):
             self.raised(KeyboardInterrupt, plaz.install, "aurora")
             press.join()
             self.raised(ProcessLookupError, os.kill, self.wait_for(started), 0)
+            started.unlink()
+            other = threading.Thread(target=lambda: (self.wait_for(started), plaz.cancel()))
+            other.start()
+            self.raised(plaz.Cancelled, plaz.install, "aurora")
+            other.join()
+        self.assertFalse(plaz.cancel())
         self.assertEqual(plaz.install("aurora")[0].outcome, "installed")
 
     def test_other_threads_run_meanwhile(self):
@@ -228,8 +247,22 @@ class PythonTest(unittest.TestCase):
             # What is taken down last takes its time, so that the thread, if it waits still, gets to its end.
             script = ("import plaz, pathlib, threading, time\n"
                       "late = type('Late', (), {'__del__': lambda self, sleep=time.sleep: sleep(0.3)})()\n"
-                      "threading.Thread(target=plaz.refresh, daemon=True).start()\n"
-                      f"while not pathlib.Path({str(started)!r}).exists(): time.sleep(0.01)\n")
+                      "import os\n"
+                      "def work():\n"
+                      "    while True:\n"
+                      "        try: plaz.refresh()\n"
+                      "        except plaz.Error: pass\n"
+                      "class Last:\n"
+                      "    def __del__(self, refresh=plaz.refresh): refresh()\n"
+                      "plaz.last = Last(), plaz.items()\n"
+                      "threading.Thread(target=work, daemon=True).start()\n"
+                      f"while not pathlib.Path({str(started)!r}).exists(): time.sleep(0.01)\n"
+                      "child = os.fork()\n"
+                      "if child: assert os.waitstatus_to_exitcode(os.waitpid(child, 0)[1]) == 0\n"
+                      "else:\n"
+                      "    try: plaz.items()\n"
+                      "    except RuntimeError as error: assert 'forked' in str(error)\n"
+                      "    else: raise SystemExit(1)\n")
             subprocess.run([sys.executable, "-c", script], check=True, timeout=60, stderr=subprocess.DEVNULL)
 
     def test_settings_are_mappings(self):
@@ -249,7 +282,13 @@ class PythonTest(unittest.TestCase):
         preferences["QSTORES_PATH"] = ["/straße", "b"]
         self.assertEqual(dict(preferences), {"QSTORES_PATH": ["/straße", "b"]})
         self.assertIn("straße", (DIR / "home/preferences.json").read_text())
-        self.raised(TypeError, preferences.__setitem__, "x", "text")
+        for setter, *words in ((preferences.__setitem__, "plaz.http_proxy", "secret"), (params.__setitem__, 5, "secret")):
+            self.assertNotIn("secret", str(self.raised(TypeError, setter, *words)))
+        preferences["plaz.http_proxy"] = ["http://me:secret@proxy"]
+        self.assertEqual(preferences["plaz.http_proxy"], ["http://***@proxy"])
+        self.raised(ValueError, preferences.update, dict(preferences))
+        self.raised(ValueError, params.__setitem__, "plaz.http_proxy", "http://***@proxy")
+        del preferences["plaz.http_proxy"]
         del preferences["QSTORES_PATH"]
         self.assertEqual(len(preferences), 0)
 
