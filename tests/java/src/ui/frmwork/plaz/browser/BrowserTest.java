@@ -1,0 +1,515 @@
+package ui.frmwork.plaz.browser;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assertions.fail;
+
+import java.awt.Component;
+import java.awt.Container;
+import java.awt.Frame;
+import java.awt.Point;
+import java.awt.Rectangle;
+import java.awt.Robot;
+import java.awt.Toolkit;
+import java.awt.Window;
+import java.awt.datatransfer.DataFlavor;
+import java.awt.event.InputEvent;
+import java.awt.event.KeyEvent;
+import java.io.PrintWriter;
+import java.io.StringWriter;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Arrays;
+import java.util.Comparator;
+import java.util.List;
+import java.util.Set;
+import java.util.TreeSet;
+import java.util.concurrent.Callable;
+import java.util.concurrent.FutureTask;
+import java.util.spi.ToolProvider;
+import java.util.stream.IntStream;
+import java.util.stream.Stream;
+import javax.swing.AbstractButton;
+import javax.swing.JComponent;
+import javax.swing.SwingUtilities;
+import javax.swing.plaf.basic.BasicHTML;
+import javax.swing.text.JTextComponent;
+import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.MethodOrderer;
+import org.junit.jupiter.api.Order;
+import org.junit.jupiter.api.Tag;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.TestMethodOrder;
+import org.junit.jupiter.api.Timeout;
+import org.junit.jupiter.api.io.TempDir;
+import ui.frmwork.plaz.browser.Snapshot.Category;
+import ui.frmwork.plaz.browser.Snapshot.Item;
+import ui.frmwork.plaz.browser.Snapshot.Key;
+import ui.frmwork.plaz.browser.Snapshot.State;
+
+/** A person at the window: one goes on where the other one stopped, since a process has one hub. */
+@TestMethodOrder(MethodOrderer.OrderAnnotation.class)
+@Timeout(120)
+class BrowserTest {
+    private static final Path SCRATCH = Path.of(System.getProperty("scratch"));
+    private static final Path HANG = SCRATCH.resolve("hang");
+    private static final Path SIZE = SCRATCH.resolve("size");
+    private static final Path PID = SCRATCH.resolve("pid");
+
+    private static Robot robot;
+    private static BrowserWindow window;
+
+    @BeforeAll
+    static void open() throws Exception {
+        robot = new Robot();
+        robot.setAutoDelay(15);
+        Browser.main(new String[0]);
+        await("window", () -> {
+            for (Frame frame : Frame.getFrames())
+                if (frame instanceof BrowserWindow found && found.isShowing()) window = found;
+            return window != null && find("search").isFocusOwner() && items().getRowCount() == 16;
+        });
+    }
+
+    /** Catches: a text of a catalog that Swing takes for HTML, or a link that opens anything but a web page. */
+    @Test @Order(1) @Tag("first")
+    void showsCatalogTextsAsTheyAre() throws Exception {
+        choose("tclscripts", "resistances");
+        assertEquals("<html><b>bold", text("title"));
+        assertEquals("<html><img src='http://127.0.0.1:1/'>", text("description"));
+        assertTrue(ask(() -> find("website") instanceof JTextComponent));
+        ask(() -> {
+            assertNoHtml(window);
+            for (int row = 0; row < items().getRowCount(); ++row)
+                assertNoHtml(items().prepareRenderer(items().getCellRenderer(row, 0), row, 0));
+            return null;
+        });
+    }
+
+    /** Catches: a refresh that brings nothing, a search or box that is not held against the items, lost keys. */
+    @Test @Order(2) @Tag("first")
+    void refreshesAndFilters() throws Exception {
+        press(KeyEvent.VK_F5);
+        awaitRest("Refreshed \"tclscripts\".");
+        assertTrue(text("messages").contains("Refreshed \"boards\"."));
+        await("the repository's texts", () -> !text("title").contains("<html>"));
+        ask(() -> items().requestFocusInWindow());
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_F);
+        awaitFocus("search");
+        type("pins report");
+        await("one item", () -> shown().equals(List.of("pin-report")));
+        press(KeyEvent.VK_ESCAPE);
+        await("all items", () -> items().getRowCount() == 16);
+        click(find("installed"));
+        await("what is installed", () -> shown().equals(List.of("io-panel", "connectors-common")));
+        type(find("search"), "aurora");
+        await("hint", () -> find("hint").isShowing() && !items().isShowing());
+        assertTrue(text("hint").startsWith("No item fits."), text("hint"));
+        press(KeyEvent.VK_ESCAPE);
+        click(find("installed"));
+        await("items", () -> items().isShowing() && items().getRowCount() == 16);
+        ask(() -> stores().choose(Scope.of("boards").below(new Category("extension", "", List.of()))));
+        assertEquals(List.of("boards"), items(item -> item.key().store()));
+        ask(() -> stores().choose(Scope.ALL));
+    }
+
+    /** Catches: an older revision that counts as up to date or as not there, and an update that is not on offer. */
+    @Test @Order(3) @Tag("first")
+    void updatesWhatIsOutdated() throws Exception {
+        click(find("outdated"));
+        await("what is outdated", () -> shown().equals(List.of("io-panel")));
+        choose("boards", "io-panel");
+        assertEquals("1.1\n1.0  (installed)", text("revisions"));
+        assertEquals(List.of(true, true, true), enabled("install", "uninstall", "update"));
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_U);
+        await("nothing", () -> shown().isEmpty());
+        click(find("outdated"));
+        choose("boards", "io-panel");
+        assertEquals("1.1  (installed)\n1.0  (installed)", text("revisions"));
+        assertEquals(List.of(false, true, false), enabled("install", "uninstall", "update"));
+    }
+
+    /** Catches: an install that is not shown, told or complete, and actions on offer that make no sense. */
+    @Test @Order(4) @Tag("first")
+    void installsWithWhatIsNeededAndFollowsLinks() throws Exception {
+        choose("boards", "aurora");
+        assertEquals(List.of(true, false, false), enabled("install", "uninstall", "update"));
+        click(find("install"));
+        awaitRest("Installed \"Aurora Entwicklungsplatine\".");
+        assertEquals(State.INSTALLED, state("boards", "aurora"));
+        assertEquals(State.INSTALLED, state("tclscripts", "board-check"));
+        assertEquals(List.of(false, true, false), enabled("install", "uninstall", "update"));
+        assertTrue(text("revisions").startsWith("2.0  (installed)\n1.1\n"), text("revisions"));
+        assertTrue(Files.isRegularFile(Path.of(text("directory"), "item.json")));
+        await("change log", () -> text("history").contains("New processor socket"));
+
+        type(find("search"), "aurora");
+        ask(() -> find("tclscripts::pin-report").requestFocusInWindow());
+        awaitFocus("tclscripts::pin-report");
+        press(KeyEvent.VK_ENTER);
+        await("the other store's item", () -> chosen().equals("pin-report"));
+        assertEquals("", text("search"));
+        click(find("tclscripts::csv-kit"));
+        await("what that needs", () -> chosen().equals("csv-kit"));
+        choose("boards", "aurora");
+        click(find("website"));
+        await("the address", () -> "https://example.org/boards/aurora".equals(
+                Toolkit.getDefaultToolkit().getSystemClipboard().getData(DataFlavor.stringFlavor)));
+    }
+
+    /** Catches: a name in two stores that acts on both without a word, and check results that are not told. */
+    @Test @Order(5) @Tag("first")
+    void tellsOfNamesThatSeveralStoresHave() throws Exception {
+        choose("boards", "clocking");
+        assertEquals("Install (in 2 stores)", ask(() -> ((AbstractButton) find("install")).getText()));
+        assertTrue(text("sameName").contains("(boards, tclscripts)"), text("sameName"));
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_I);
+        await("both", () -> state("tclscripts", "clocking") == State.INSTALLED);
+        assertEquals(State.INSTALLED, state("boards", "clocking"));
+        ask(() -> stores().choose(Scope.of("boards")));
+        click(find("check"));
+        awaitRest("\"boards\" is up to date.");
+        assertFalse(text("messages").contains("\"tclscripts\" is up to date."));
+        ask(() -> stores().choose(Scope.ALL));
+    }
+
+    /** Catches: a window that stands still or cannot be used meanwhile, a cancel that waits for git or goes on with the
+        next store, and a selection that is lost. */
+    @Test @Order(6) @Tag("first")
+    void staysAliveAndCancels() throws Exception {
+        choose("boards", "aurora");
+        Files.createFile(HANG);
+        click(find("refresh"));
+        await("git", () -> Files.exists(PID));
+        ask(() -> null);
+        type(find("search"), "clock");
+        await("filtered", () -> items().getRowCount() == 2);
+        choose("tclscripts", "clocking");
+        assertTrue(ask(() -> find("cancel").isEnabled()));
+        click(find("cancel"));
+        await("rest", () -> !find("cancel").isEnabled());
+        assertFalse(isRunning());
+        Files.delete(HANG);
+        Files.delete(PID);
+        String told = text("messages");
+        assertTrue(told.contains("Cancelled."), told);
+        assertEquals(told.lastIndexOf("Refreshed \"tclscripts\""), told.indexOf("Refreshed \"tclscripts\""), told);
+        assertEquals("clocking", chosen());
+        press(KeyEvent.VK_ESCAPE);
+        press(KeyEvent.VK_F5);
+        await("the next refresh", () -> count("Refreshed \"tclscripts\".") == 2);
+    }
+
+    /** Catches: what is removed shown as if it were there, a failure that is told twice or in a dialog. */
+    @Test @Order(7) @Tag("first")
+    void uninstallsAndTellsFailuresOnce() throws Exception {
+        choose("boards", "connectors-common");
+        click(find("uninstall"));
+        awaitRest("stays installed, because other items need it.");
+        assertEquals(1, count("stays installed, because other items need it."));
+        assertEquals(1, count("ERROR:"), text("messages"));
+        assertEquals(List.of(window), Stream.of(Window.getWindows()).filter(Component::isShowing).toList());
+        choose("boards", "aurora");
+        click(find("uninstall"));
+        awaitRest("Uninstalled \"Aurora Entwicklungsplatine\".");
+        assertEquals(State.NONE, state("boards", "aurora"));
+        assertEquals(State.NONE, state("tclscripts", "csv-kit"));
+    }
+
+    /** Catches: settings that are lost or told of with their password, and a store that stays where it was. */
+    @Test @Order(8) @Tag("first")
+    void changesSettings() throws Exception {
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_COMMA);
+        await("dialog", () -> exists("settings"));
+        ask(() -> {
+            ((JTextComponent) find("proxy")).setText("http://me:geheim@127.0.0.1:1");
+            ((JTextComponent) find("storeDirectory")).setText(SCRATCH.resolve("moved").toString());
+            return null;
+        });
+        click(find("apply"));
+        awaitRest("The store \"boards\" is kept in");
+        assertTrue(text("messages").contains("The proxy is set."));
+        assertFalse(text("messages").contains("geheim"));
+        click(find("search")); // without a window manager nobody gives the focus back
+        awaitFocus("search");
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_COMMA);
+        await("dialog", () -> exists("settings"));
+        assertEquals("http://me:geheim@127.0.0.1:1", text("proxy"));
+        assertTrue(text("storeDirectory").startsWith(SCRATCH.resolve("moved").toString()), text("storeDirectory"));
+        press(KeyEvent.VK_ESCAPE);
+        await("no dialog", () -> !exists("settings"));
+    }
+
+    /** Catches: a window that asks, stays, or leaves git behind when it is closed in the midst of something. */
+    @Test @Order(9) @Tag("first")
+    void closesInTheMidstAndKeepsItsState() throws Exception {
+        ask(() -> {
+            window.setBounds(40, 30, 1000, 700);
+            items().moveColumn(0, 1);
+            return null;
+        });
+        Rectangle heading = ask(() -> items().getTableHeader().getHeaderRect(0));
+        click(ask(() -> items().getTableHeader()), heading.x + heading.width / 2, heading.height / 2);
+        int size = ask(() -> items().getFont().getSize());
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_EQUALS);
+        await("larger text", () -> items().getFont().getSize() > size);
+        Files.writeString(SIZE, "" + ask(() -> items().getFont().getSize()));
+        Files.createFile(HANG);
+        press(KeyEvent.VK_F5);
+        await("git", () -> Files.exists(PID));
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_Q);
+        await("end", () -> !window.isDisplayable());
+        assertFalse(isRunning());
+        await("the hub's thread", () -> Thread.getAllStackTraces().keySet().stream().noneMatch(
+                thread -> thread.getName().equals("hub")));
+        Files.delete(HANG);
+    }
+
+    /** Catches: a window that forgets where it stood, how its columns were and how large its texts are. */
+    @Test @Tag("again")
+    void findsItsStateAgain() throws Exception {
+        assertEquals(new Rectangle(40, 30, 1000, 700), ask(window::getBounds));
+        assertEquals("Item", ask(() -> items().getColumnName(0)));
+        assertEquals(List.of("aurora", "board-check", "clocking"), shown().subList(0, 3));
+        assertEquals(Files.readString(SIZE), "" + ask(() -> items().getFont().getSize()));
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_Q);
+        await("end", () -> !window.isDisplayable());
+    }
+
+    /** Catches: a window's file that is damaged, and a place that no screen shows any more. */
+    @Test @Tag("first")
+    void survivesBadState(@TempDir Path directory) throws Exception {
+        Files.writeString(directory.resolve(WindowState.FILE_NAME), "window=1,2,x\nleft=\\u12\ntext=100000\n");
+        WindowState damaged = new WindowState(directory);
+        assertEquals(new Rectangle(5, 6, 700, 500), damaged.bounds(new Rectangle(5, 6, 700, 500)));
+        assertTrue(damaged.number("text", 60, 250).isEmpty());
+        List<Rectangle> screens = List.of(new Rectangle(0, 0, 1400, 900), new Rectangle(1400, 0, 1000, 800));
+        Rectangle good = new Rectangle(1500, 20, 600, 500);
+        assertEquals(good, WindowState.onScreen(good, screens));
+        for (Rectangle lost : List.of(new Rectangle(3000, 0, 900, 700), new Rectangle(0, -700, 900, 700),
+                new Rectangle(10, 10, 1, 1), new Rectangle(1350, 850, 900, 900)))
+            assertTrue(screens.get(0).contains(WindowState.onScreen(lost, screens)), lost::toString);
+    }
+
+    /** Catches: words that are not all looked for, or in one letter case; categories without those below; a state that
+        is not told apart; revisions in the order of letters; addresses that could start a program; passwords. */
+    @Test @Tag("first")
+    void decidesWithoutWindow() {
+        Item board =
+                item("boards", "aurora", State.OUTDATED, "Große ANZEIGE", List.of("starter"), List.of("Prozessor"));
+        Item script = item("scripts", "kit", State.INSTALLED, "writes a report", List.of("text"), List.of());
+        Item other = item("scripts", "<html>", State.NONE, "writes pins", List.of(), List.of());
+        Category starter = new Category("starter", "", List.of());
+        Scope kits = Scope.of("boards").below(new Category("kits", "", List.of(starter)));
+        Object[][] cases = {
+            {Scope.ALL, "", false, false, "aurora kit <html>"},
+            {Scope.ALL, " GROSSE prozESSor ", false, false, "aurora"},
+            {Scope.ALL, "writes report", false, false, "kit"}, {Scope.ALL, "maker", false, false, "aurora kit <html>"},
+            {Scope.of("scripts"), "", false, false, "kit <html>"}, {kits, "", false, false, "aurora"},
+            {Scope.ALL, "", true, false, "aurora kit"}, {Scope.ALL, "", false, true, "aurora"},
+            {Scope.of("scripts"), "", true, true, ""}};
+        for (Object[] each : cases) {
+            ItemFilter filter = ItemFilter.of((Scope) each[0], (String) each[1], (Boolean) each[2], (Boolean) each[3]);
+            assertEquals(each[4], String.join(" ", Stream.of(board, script, other).filter(filter)
+                    .map(item -> item.key().name()).toList()), () -> Arrays.toString(each));
+        }
+        List<String> ordered = List.of("", "0.9", "1.0", "1.0a", "1.9", "1.10", "10.0", "b");
+        assertEquals(ordered, ordered.stream().sorted(Comparator.reverseOrder()).sorted(Revisions.ORDER).toList());
+        for (String bad : List.of("file:///etc/passwd", "javascript:alert(1)", "https:", "", "x y", "ftp://a/b"))
+            assertTrue(WebLink.of(bad).isEmpty(), bad);
+        assertTrue(WebLink.of("HTTPS://example.org/a?b").isPresent());
+        assertEquals("at http://***@host:1 for boards::a@1.0",
+                Message.info("at http://me:secret@host:1 for boards::a@1.0").text());
+    }
+
+    /** Catches: a picture from outside of the store's directory, too large, or of a format that cannot be drawn. */
+    @Test @Tag("first")
+    void readsOnlyTheStoresPictures(@TempDir Path directory) throws Exception {
+        Path store = Files.createDirectory(directory.resolve("store"));
+        Path outside = directory.resolve("logo.png");
+        var image = new java.awt.image.BufferedImage(4, 2, java.awt.image.BufferedImage.TYPE_INT_RGB);
+        javax.imageio.ImageIO.write(image, "png", outside.toFile());
+        Path inside = Files.copy(outside, store.resolve("logo.png"));
+        Path large = Files.write(store.resolve("large.png"), Arrays.copyOf(Files.readAllBytes(inside), 2 << 20));
+        Path link = Files.createSymbolicLink(store.resolve("link.png"), outside);
+        Path drawing = Files.writeString(store.resolve("logo.svg"), "<svg/>");
+        assertEquals(4, Logo.read(store.toString(), inside.toString()).orElseThrow().getWidth());
+        for (String bad : List.of(outside.toString(), link.toString(), large.toString(), drawing.toString(), "",
+                "https://example.org/logo.png", store + "/../logo.png", "\0"))
+            assertTrue(Logo.read(store.toString(), bad).isEmpty(), bad);
+    }
+
+    /** Catches: a class beside those of the hub's thread that reaches for the hub. */
+    @Test @Tag("first")
+    void usesTheHubInOnePlace() {
+        StringWriter report = new StringWriter();
+        String jar = Stream.of(System.getProperty("java.class.path").split(":"))
+                .filter(each -> each.endsWith("plaz.jar")).findFirst().orElseThrow();
+        ToolProvider.findFirst("jdeps").orElseThrow().run(new PrintWriter(report), new PrintWriter(report),
+                "--multi-release", "base", "-verbose:class", "-filter:none", jar);
+        Set<String> users = new TreeSet<>();
+        String from = "";
+        for (String line : report.toString().split("\n")) {
+            String first = line.strip().split("\\s+")[0];
+            if (first.startsWith("ui.frmwork.plaz.browser.")) from = first.replaceAll(".*browser\\.|\\$.*", "");
+            else if (first.startsWith("ui.")) from = "";
+            String to = line.replaceAll(".*->\\s+(\\S+).*", "$1");
+            boolean isProxy = to.matches("ui\\.frmwork\\.plaz\\.(\\w+|host\\.PlazHost\\$Listener)");
+            if (line.contains("->") && isProxy && !from.isEmpty()) users.add(from);
+        }
+        assertEquals(Set.of("HubThread", "Operation", "SnapshotReader"), users);
+    }
+
+    // What a person does.
+
+    private static void click(Component component) throws Exception {
+        click(component, component.getWidth() / 2, component.getHeight() / 2);
+    }
+
+    private static void click(Component component, int x, int y) throws Exception {
+        Point place = ask(() -> {
+            if (component instanceof JComponent inside && component.getParent() != null)
+                inside.scrollRectToVisible(new Rectangle(0, 0, component.getWidth(), component.getHeight()));
+            assertTrue(component.isShowing() && component.isEnabled(), component.getName());
+            return component.getLocationOnScreen();
+        });
+        robot.mouseMove(place.x + x, place.y + y);
+        robot.mousePress(InputEvent.BUTTON1_DOWN_MASK);
+        robot.mouseRelease(InputEvent.BUTTON1_DOWN_MASK);
+    }
+
+    private static void press(int... keys) {
+        for (int key : keys) robot.keyPress(key);
+        for (int i = keys.length; i-- > 0;) robot.keyRelease(keys[i]);
+    }
+
+    private static void type(String letters) {
+        letters.chars().forEach(letter -> press(KeyEvent.getExtendedKeyCodeForChar(letter)));
+    }
+
+    private static void type(Component field, String letters) throws Exception {
+        click(field);
+        awaitFocus(field.getName());
+        type(letters);
+    }
+
+    private static void choose(String store, String name) throws Exception {
+        await(name, () -> items().choose(new Key(store, name)));
+    }
+
+    // What a person sees. Only the thread of the windows may look.
+
+    private static void await(String what, Callable<Boolean> isSo) throws Exception {
+        for (int tries = 0; tries < 1200; ++tries) {
+            if (ask(isSo)) return;
+            Thread.sleep(50);
+        }
+        fail("never came: " + what + "\n" + (window == null ? "" : text("messages")));
+    }
+
+    private static void awaitFocus(String name) throws Exception {
+        await("focus of " + name, () -> find(name).isFocusOwner());
+    }
+
+    /** Waits until a message has come and nothing is being done any more. */
+    private static void awaitRest(String message) throws Exception {
+        await(message, () -> text("messages").contains(message) && !find("cancel").isEnabled());
+    }
+
+    private static <T> T ask(Callable<T> question) throws Exception {
+        if (SwingUtilities.isEventDispatchThread()) return question.call();
+        FutureTask<T> task = new FutureTask<>(question);
+        SwingUtilities.invokeAndWait(task);
+        return task.get();
+    }
+
+    private static Component find(String name) throws Exception {
+        return ask(() -> Stream.of(Window.getWindows()).flatMap(BrowserTest::all)
+                .filter(each -> name.equals(each.getName()) && isCurrent(each)).findFirst()
+                .orElseThrow(() -> new AssertionError("no component " + name)));
+    }
+
+    /** Dialogs that were closed linger. */
+    private static boolean isCurrent(Component component) {
+        Window of = component instanceof Window top ? top : SwingUtilities.getWindowAncestor(component);
+        return of.isDisplayable();
+    }
+
+    private static boolean exists(String window) {
+        return Stream.of(Window.getWindows()).anyMatch(each -> each.isShowing() && window.equals(each.getName()));
+    }
+
+    private static Stream<Component> all(Component top) {
+        Stream<Component> below = top instanceof Container box ? Stream.of(box.getComponents()) : Stream.empty();
+        return Stream.concat(Stream.of(top), below.flatMap(BrowserTest::all));
+    }
+
+    private static ItemTable items() throws Exception {
+        return (ItemTable) find("items");
+    }
+
+    private static StoreTree stores() throws Exception {
+        return (StoreTree) find("stores");
+    }
+
+    private static String text(String name) throws Exception {
+        return ask(() -> ((JTextComponent) find(name)).getText());
+    }
+
+    private static int count(String part) throws Exception {
+        return text("messages").split(java.util.regex.Pattern.quote(part), -1).length - 1;
+    }
+
+    private static List<String> shown() throws Exception {
+        return ask(() -> IntStream.range(0, items().getRowCount()).mapToObj(row -> itemAt(row).key().name()).toList());
+    }
+
+    private static List<String> items(java.util.function.Function<Item, String> told) throws Exception {
+        return ask(() -> IntStream.range(0, items().getRowCount()).mapToObj(row -> told.apply(itemAt(row))).distinct()
+                .toList());
+    }
+
+    private static Item itemAt(int row) {
+        try {
+            return ((ItemTableModel) items().getModel()).item(items().convertRowIndexToModel(row));
+        } catch (Exception e) {
+            throw new AssertionError(e);
+        }
+    }
+
+    private static String chosen() throws Exception {
+        return ask(() -> items().chosen().map(item -> item.key().name()).orElse(""));
+    }
+
+    private static State state(String store, String name) throws Exception {
+        Key key = new Key(store, name);
+        return ask(() -> ((ItemTableModel) items().getModel()).items().stream().filter(item -> item.key().equals(key))
+                .findFirst().orElseThrow().state());
+    }
+
+    private static List<Boolean> enabled(String... names) throws Exception {
+        return ask(() -> {
+            Boolean[] states = new Boolean[names.length];
+            for (int i = 0; i < names.length; ++i) states[i] = find(names[i]).isEnabled();
+            return List.of(states);
+        });
+    }
+
+    private static boolean isRunning() throws Exception {
+        long pid = Long.parseLong(Files.readString(PID).strip());
+        return ProcessHandle.of(pid).filter(ProcessHandle::isAlive).isPresent();
+    }
+
+    private static void assertNoHtml(Component top) {
+        all(top).filter(JComponent.class::isInstance).forEach(each ->
+                assertNull(((JComponent) each).getClientProperty(BasicHTML.propertyKey), () -> each + " is HTML"));
+    }
+
+    private static Item item(String store, String name, State state, String description, List<String> categories,
+            List<String> keywords) {
+        return new Item(new Key(store, name), "", description, "1.0", state, true, "Maker", "", "", "", categories,
+                keywords, List.of(), List.of());
+    }
+}
