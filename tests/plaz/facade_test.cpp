@@ -7,6 +7,7 @@
 #include "support/HDGUIStatus.h"
 #include "support/HUTEnv.h"
 #include "support/HUTWait.h"
+#include "support/System.h"
 
 namespace {
 
@@ -151,10 +152,10 @@ TEST_F(FacadeTest, PreferencesFollowTheProduct) {
 // A URL of which a shell makes more than one word, a secret on a command line.
 TEST_F(FacadeTest, RepositoryIsProbedByOneWord) {
     const std::string log = files.temp.path("probed");
-    const std::string wget = files.temp.write("bin/wget", "#!/bin/sh\nprintf '<%s>' \"$@\" >>" + log + "\necho >>" +
-                                                              log + "\ncase $3 in *gone*) exit 8 ;; esac\n");
-    boost::filesystem::permissions(wget, boost::filesystem::owner_all);
-    files.env.set("PATH", files.temp.path("bin") + ":" + HUTEnv::getEnv("PATH"));
+    test_system::writeProgram(
+        files.temp.path("bin/wget") + test_system::programSuffix,
+        "printf '<%s>' \"$@\" >>" + log + "\necho >>" + log + "\ncase $3 in *gone*) exit 8 ;; esac", files.temp.path());
+    files.env.set("PATH", files.temp.path("bin") + test_system::pathListSeparator + HUTEnv::getEnv("PATH"));
     const std::pair<const char*, bool> cases[]{{"https://user:token@host:8443/a/b%20c.git", true},
                                                {"https://host/gone.git", false},
                                                {"", false},
