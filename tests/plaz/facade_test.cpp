@@ -6,6 +6,7 @@
 #include "support/HCCXPrefMgr.h"
 #include "support/HDGUIStatus.h"
 #include "support/HUTEnv.h"
+#include "support/HUTSysCall.h"
 #include "support/HUTWait.h"
 #include "support/System.h"
 
@@ -156,7 +157,7 @@ TEST_F(FacadeTest, RepositoryIsProbedByOneWord) {
         files.temp.path("bin/wget") + test_system::programSuffix,
         "printf '<%s>' \"$@\" >>" + log + "\necho >>" + log + "\ncase $3 in *gone*) exit 8 ;; esac", files.temp.path());
     files.env.set("PATH", files.temp.path("bin") + test_system::pathListSeparator + HUTEnv::getEnv("PATH"));
-    const std::pair<const char*, bool> cases[]{{"https://user:token@host:8443/a/b%20c.git", true},
+    const std::pair<const char*, bool> cases[]{{"https://user:token@host:8443/a/b.git", true},
                                                {"https://host/gone.git", false},
                                                {"", false},
                                                {"-O/etc/passwd", false},
@@ -171,5 +172,10 @@ TEST_F(FacadeTest, RepositoryIsProbedByOneWord) {
         EXPECT_EQ(Facade::canAccessRepo(boards()), isReached) << url;
     }
     EXPECT_FALSE(Facade::canAccessRepo(nullptr));
-    EXPECT_EQ(readFile(log), "<--spider><-q><https://host:8443/a/b%20c.git>\n<--spider><-q><https://host/gone.git>\n");
+    // Where the shell takes it for a variable, it is not asked for.
+    const std::string percent = HUTSysCall::isPlainShellWord("%") ? "<--spider><-q><https://host/%PATH%/gone>\n" : "";
+    boards()->setUrl("https://host/%PATH%/gone");
+    EXPECT_FALSE(Facade::canAccessRepo(boards()));
+    EXPECT_EQ(readFile(log),
+              "<--spider><-q><https://host:8443/a/b.git>\n<--spider><-q><https://host/gone.git>\n" + percent);
 }
