@@ -1,14 +1,11 @@
 #include "plaz/model/repo/git/HSCPlazGitCredentials.h"
 
-#include "plaz/HSCPlazMgr.h"
 #include "plaz/base/HSCPlazTrust.h"
-#include "plaz/model/HSCPlazQStoreModel.h"
-#include "plaz/model/repo/HSCPlazGit.h"
-#include "plaz/pref/HSCPlazConfigMgr.h"
+#include "plaz/base/HSCPlazUrl.h"
+#include "plaz/model/HSCPlazCfgModel.h"
+#include "plaz/model/repo/git/HSCPlazGitTrace.h"
 #include "support/HPAParamMgr.h"
 
-#include <boost/algorithm/string/case_conv.hpp>
-#include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
 #include <algorithm>
@@ -25,28 +22,6 @@ constexpr std::string_view userPartPunctuation = "-._~:%!$&'()*+,=";
 
 std::string getParam(const char* name) {
     return HPAParamMgr::getParamMgr().getValueAsString(name);
-}
-
-/// "https://", "user:token" and "host/path" of "https://user:token@host/path".
-struct Url {
-    std::string scheme;
-    std::string user;
-    std::string rest;
-    bool hasUser = false;
-};
-
-Url split(const std::string& url) {
-    const std::size_t colon = url.find("://");
-    if (colon == std::string::npos) return {"", "", url};
-    const std::size_t begin = colon + 3;
-    const std::size_t end = std::min(url.find('/', begin), url.size());
-    const std::size_t at = url.rfind('@', end - 1);
-    if (at == std::string::npos || at < begin) return {url.substr(0, begin), "", url.substr(begin)};
-    return {url.substr(0, begin), url.substr(begin, at - begin), url.substr(at + 1), true};
-}
-
-std::string join(const Url& url) {
-    return url.hasUser ? url.scheme + url.user + "@" + url.rest : url.scheme + url.rest;
 }
 
 std::string encode(const std::string& text, std::string_view keptPunctuation) {
@@ -83,48 +58,68 @@ std::string decode(const std::string& text) {
     return decoded;
 }
 
+std::string withoutUser(const std::string& url) {
+    return HSCPlazUrl::parse(url).withoutUser();
+}
+
+std::string serverOf(const std::string& url) {
+    return HSCPlazUrl::parse(url).getServer();
+}
+
 HSCPlazGitCredentials getCredentials(const HSCPlazRepoCfgModel& entry) {
     return {entry.getUserId(), entry.getUserToken()};
 }
 
 // RATIONALE: a token goes to the repository it was entered for, or to the server of the hub that it was entered for.
 // Store URLs come from fetched files, which could otherwise send it anywhere.
-HSCPlazGitCredentials fromConfiguration(const std::string& url) {
-    const HSCPlazCfgModel* config = HSCPlazMgr::getInstance().getConfigMgr()->getConfigModel();
+HSCPlazGitCredentials fromConfiguration(const std::string& url, const HSCPlazCfgModel* config) {
     if (!config) return {};
-    const std::string plain = HSCPlazGitUrl::withoutUserPart(url);
+    const std::string plain = withoutUser(url);
     for (const auto& entry : config->getStoreRepoCfgModels())
-        if (HSCPlazGitUrl::withoutUserPart(entry->getUrl()) == plain) return getCredentials(*entry);
+        if (withoutUser(entry->getUrl()) == plain) return getCredentials(*entry);
     const HSCPlazRepoCfgModel* hub = config->getPlazRepoCfgModel();
-    return hub && !hub->getUrl().empty() ? HSCPlazGitCredentials::ofEntry(hub, url) : HSCPlazGitCredentials();
+    return hub && !hub->getUrl().empty() ? HSCPlazGitCredentials::ofHub(config, url) : HSCPlazGitCredentials();
 }
 
 } // namespace
 
-HSCPlazGitCredentials HSCPlazGitCredentials::choose(const std::string& storeType, const std::string& url) {
+HSCPlazGitCredentials HSCPlazGitCredentials::choose(const std::string& storeType, const std::string& url,
+                                                    const HSCPlazCfgModel* config) {
     if (storeType == boardType) {
         HSCPlazGitCredentials own{getParam("plaz.git_user.board_store"), getParam("plaz.git_token.board_store")};
         if (!own.isEmpty()) {
-            HSCPlazGit::debugTrace("Git credentials are chosen based on plaz param");
+            HSCPlazGitTrace::trace("Git credentials are chosen based on plaz param");
             return own;
         }
     }
-    HSCPlazGit::debugTrace("Git credentials are chosen based on plaz configuration");
-    return fromConfiguration(url);
+    HSCPlazGitTrace::trace("Git credentials are chosen based on plaz configuration");
+    return fromConfiguration(url, config);
 }
 
-HSCPlazGitCredentials HSCPlazGitCredentials::ofEntry(const HSCPlazRepoCfgModel* entry, const std::string& url) {
+HSCPlazGitCredentials HSCPlazGitCredentials::ofHub(const HSCPlazCfgModel* config, const std::string& url) {
+    const HSCPlazRepoCfgModel* entry = config ? config->getPlazRepoCfgModel() : nullptr;
     if (!entry) return {};
-    const bool isServed =
-        entry->getUrl().empty() || HSCPlazGitUrl::getServer(entry->getUrl()) == HSCPlazGitUrl::getServer(url);
+    const bool isServed = entry->getUrl().empty() || serverOf(entry->getUrl()) == serverOf(url);
     return isServed ? getCredentials(*entry) : HSCPlazGitCredentials();
 }
 
-HSCPlazGitCredentials HSCPlazGitCredentials::inUrl(const std::string& url) {
-    if (!HSCPlazGitUrl::isHttp(url)) return {};
-    const std::string user = HSCPlazGitUrl::getUserPart(url);
-    const std::size_t colon = std::min(user.find(':'), user.size());
-    return {decode(user.substr(0, colon)), decode(user.substr(std::min(colon + 1, user.size())))};
+HSCPlazGitCredentials HSCPlazGitCredentials::inUrl(const std::string& text) {
+    const HSCPlazUrl url = HSCPlazUrl::parse(text);
+    if (!url.isHttp()) return {};
+    const std::size_t colon = std::min(url.user.find(':'), url.user.size());
+    return {decode(url.user.substr(0, colon)), decode(url.user.substr(std::min(colon + 1, url.user.size())))};
+}
+
+std::string HSCPlazGitCredentials::putInto(const std::string& text) const {
+    HSCPlazUrl url = HSCPlazUrl::parse(text);
+    if (isEmpty() || !url.isHttp()) {
+        url.user = encode(url.user, userPartPunctuation);
+        return url.toText();
+    }
+    url.hasUser = true;
+    url.user = encode(userId, unreserved);
+    if (!token.empty()) url.user += ":" + encode(token, unreserved);
+    return url.toText();
 }
 
 std::string HSCPlazGitUrl::findRefusal(const std::string& url) {
@@ -133,57 +128,13 @@ std::string HSCPlazGitUrl::findRefusal(const std::string& url) {
     return "its repository URL \"" + HSCPlazTrust::maskSecrets(url) + "\" is not safe to give to git";
 }
 
-std::string HSCPlazGitUrl::ofStore(const HSCPlazQStoreModel& store) {
-    const std::string boards = store.getStoreType() == boardType ? getParam("board.repoURL") : std::string();
-    return boards.empty() ? store.getUrl() : boards;
-}
-
-std::string HSCPlazGitUrl::ofStoreWithCredentials(const HSCPlazQStoreModel& store) {
-    const std::string url = ofStore(store);
-    return withCredentials(url, HSCPlazGitCredentials::choose(store.getStoreType(), url));
-}
-
-std::string HSCPlazGitUrl::withCredentials(const std::string& url, const HSCPlazGitCredentials& credentials) {
-    Url parts = split(url);
-    if (credentials.isEmpty() || !isHttp(url)) {
-        parts.user = encode(parts.user, userPartPunctuation);
-        return join(parts);
-    }
-    parts.hasUser = true;
-    parts.user = encode(credentials.userId, unreserved);
-    if (!credentials.token.empty()) parts.user += ":" + encode(credentials.token, unreserved);
-    return join(parts);
-}
-
-std::string HSCPlazGitUrl::getUserPart(const std::string& url) {
-    return split(url).user;
-}
-
-std::string HSCPlazGitUrl::withoutUserPart(const std::string& url) {
-    const Url parts = split(url);
-    return parts.scheme + parts.rest;
-}
-
-bool HSCPlazGitUrl::isHttp(const std::string& url) {
-    return boost::algorithm::istarts_with(url, "http://") || isHttps(url);
-}
-
-bool HSCPlazGitUrl::isHttps(const std::string& url) {
-    return boost::algorithm::istarts_with(url, "https://");
-}
-
-std::string HSCPlazGitUrl::getServer(const std::string& url) {
-    const Url parts = split(url);
-    return boost::algorithm::to_lower_copy(parts.scheme + parts.rest.substr(0, parts.rest.find('/')));
-}
-
 std::string HSCPlazGitUrl::normalizeProxy(const std::string& proxy) {
     const std::size_t at = proxy.rfind('@');
     if (at == std::string::npos) return proxy;
     const std::size_t scheme = proxy.rfind("://", at);
     const std::size_t user = scheme == std::string::npos ? 0 : scheme + 3;
-    return join({scheme == std::string::npos ? "http://" : proxy.substr(0, user),
-                 encode(proxy.substr(user, at - user), userPartPunctuation), proxy.substr(at + 1), true});
+    return (scheme == std::string::npos ? "http://" : proxy.substr(0, user)) +
+           encode(proxy.substr(user, at - user), userPartPunctuation) + proxy.substr(at);
 }
 
 std::string HSCPlazGitUrl::findProxy(const std::string& output) {
@@ -192,15 +143,17 @@ std::string HSCPlazGitUrl::findProxy(const std::string& output) {
     for (std::string line; std::getline(lines, line);) {
         const std::size_t at = line.find(key);
         if (at == std::string::npos) continue;
-        const std::string proxy = normalizeProxy(boost::algorithm::trim_copy(line.substr(at + key.size())));
+        std::string proxy = normalizeProxy(boost::algorithm::trim_copy(line.substr(at + key.size())));
         if (proxy.empty() || proxy.front() == '-') return "";
-        Url parts = split(proxy);
-        const std::size_t hostEnd = std::min(parts.rest.find('/'), parts.rest.size());
-        const std::size_t colon = parts.rest.rfind(':', hostEnd);
-        const std::size_t bracket = parts.rest.rfind(']', hostEnd);
-        const bool hasPort = colon != std::string::npos && (bracket == std::string::npos || bracket < colon);
-        if (!hasPort) parts.rest.insert(hostEnd, ":8080");
-        return join(parts);
+        const std::size_t scheme = proxy.find("://");
+        const std::size_t host = std::max(scheme == std::string::npos ? 0 : scheme + 3, proxy.rfind('@') + 1);
+        const std::size_t end = std::min(proxy.find('/', host), proxy.size());
+        const std::size_t colon = proxy.rfind(':', end);
+        const std::size_t bracket = proxy.rfind(']', end);
+        const bool hasPort = colon != std::string::npos && colon >= host &&
+                             (bracket == std::string::npos || bracket < host || bracket < colon);
+        if (!hasPort) proxy.insert(end, ":8080");
+        return proxy;
     }
     return "";
 }
