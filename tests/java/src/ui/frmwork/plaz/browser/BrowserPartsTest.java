@@ -13,63 +13,80 @@ import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
 import java.util.Set;
-import java.util.TreeSet;
+import java.util.regex.Pattern;
 import java.util.spi.ToolProvider;
+import java.util.stream.Collectors;
 import java.util.stream.Stream;
 import javax.imageio.ImageIO;
-import org.junit.jupiter.api.Tag;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
 import ui.frmwork.plaz.browser.Snapshot.Category;
 import ui.frmwork.plaz.browser.Snapshot.Item;
 import ui.frmwork.plaz.browser.Snapshot.Key;
 import ui.frmwork.plaz.browser.Snapshot.State;
 
 /** What the browser decides without its window. */
-@Tag("first")
 class BrowserPartsTest {
-    /** Catches: a window's file that is damaged, and a place that no screen shows any more. */
+    /** Catches: a window's file that is damaged and is believed, or keeps the window from opening. */
     @Test
     void survivesBadState(@TempDir Path directory) throws Exception {
         Files.writeString(directory.resolve(WindowState.FILE_NAME), "window=1,2,x\nleft=\\u12\ntext=100000\n");
         WindowState damaged = new WindowState(directory);
         assertEquals(new Rectangle(5, 6, 700, 500), damaged.bounds(new Rectangle(5, 6, 700, 500)));
         assertTrue(damaged.number("text", 60, 250).isEmpty());
+    }
+
+    /** Catches: a window where no screen shows it any more, and one that is moved without need. */
+    @ParameterizedTest
+    @CsvSource({"1500, 20, 600, 500, true", "3000, 0, 900, 700, false", "0, -700, 900, 700, false",
+        "10, 10, 1, 1, false", "1350, 850, 900, 900, false"})
+    void findsLostWindows(int x, int y, int width, int height, boolean stays) {
         List<Rectangle> screens = List.of(new Rectangle(0, 0, 1400, 900), new Rectangle(1400, 0, 1000, 800));
-        Rectangle good = new Rectangle(1500, 20, 600, 500);
-        assertEquals(good, WindowState.onScreen(good, screens));
-        for (Rectangle lost : List.of(new Rectangle(3000, 0, 900, 700), new Rectangle(0, -700, 900, 700),
-                new Rectangle(10, 10, 1, 1), new Rectangle(1350, 850, 900, 900)))
-            assertTrue(screens.get(0).contains(WindowState.onScreen(lost, screens)), lost::toString);
+        Rectangle kept = new Rectangle(x, y, width, height);
+        Rectangle place = WindowState.onScreen(kept, screens);
+        assertTrue(stays ? place.equals(kept) : screens.get(0).contains(place), place::toString);
     }
 
     /** Catches: words that are not all looked for, or in one letter case; categories without those below; a state that
-        is not told apart; revisions in the order of letters; addresses that could start a program; passwords. */
-    @Test
-    void decidesWithoutWindow() {
-        Item board =
-                item("boards", "aurora", State.OUTDATED, "Große ANZEIGE", List.of("starter"), List.of("Prozessor"));
-        Item script = item("scripts", "kit", State.INSTALLED, "writes a report", List.of("text"), List.of());
-        Item other = item("scripts", "<html>", State.NONE, "writes pins", List.of(), List.of());
+        is not told apart. */
+    @ParameterizedTest
+    @CsvSource({
+        "'', '', '', false, false, aurora kit <html>", "'', '', ' GROSSE prozESSor ', false, false, aurora",
+        "'', '', writes report, false, false, kit", "'', '', maker, false, false, aurora kit <html>",
+        "scripts, '', '', false, false, kit <html>", "boards, kits, '', false, false, aurora",
+        "'', '', '', true, false, aurora kit", "'', '', '', false, true, aurora", "scripts, '', '', true, true, ''"})
+    void filters(String store, String category, String search, boolean installed, boolean outdated, String shown) {
+        Scope all = Scope.of(store);
         Category starter = new Category("starter", "", List.of());
-        Scope kits = Scope.of("boards").below(new Category("kits", "", List.of(starter)));
-        Object[][] cases = {
-            {Scope.ALL, "", false, false, "aurora kit <html>"},
-            {Scope.ALL, " GROSSE prozESSor ", false, false, "aurora"},
-            {Scope.ALL, "writes report", false, false, "kit"}, {Scope.ALL, "maker", false, false, "aurora kit <html>"},
-            {Scope.of("scripts"), "", false, false, "kit <html>"}, {kits, "", false, false, "aurora"},
-            {Scope.ALL, "", true, false, "aurora kit"}, {Scope.ALL, "", false, true, "aurora"},
-            {Scope.of("scripts"), "", true, true, ""}};
-        for (Object[] each : cases) {
-            ItemFilter filter = ItemFilter.of((Scope) each[0], (String) each[1], (Boolean) each[2], (Boolean) each[3]);
-            assertEquals(each[4], String.join(" ", Stream.of(board, script, other).filter(filter)
-                    .map(item -> item.key().name()).toList()), () -> Arrays.toString(each));
-        }
+        Scope scope = category.isEmpty() ? all : all.below(new Category(category, "", List.of(starter)));
+        Stream<Item> items = Stream.of(
+                item("boards", "aurora", State.OUTDATED, "Große ANZEIGE", List.of("starter"), List.of("Prozessor")),
+                item("scripts", "kit", State.INSTALLED, "writes a report", List.of("text"), List.of()),
+                item("scripts", "<html>", State.NONE, "writes pins", List.of(), List.of()));
+        assertEquals(shown, String.join(" ", items.filter(ItemFilter.of(scope, search, installed, outdated))
+                .map(item -> item.key().name()).toList()));
+    }
+
+    /** Catches: revisions in the order of letters. */
+    @Test
+    void ordersRevisions() {
         List<String> ordered = List.of("", "0.9", "1.0", "1.0a", "1.9", "1.10", "10.0", "b");
         assertEquals(ordered, ordered.stream().sorted(Comparator.reverseOrder()).sorted(Revisions.ORDER).toList());
-        for (String bad : List.of("file:///etc/passwd", "javascript:alert(1)", "https:", "", "x y", "ftp://a/b"))
-            assertTrue(WebLink.of(bad).isEmpty(), bad);
-        assertTrue(WebLink.of("HTTPS://example.org/a?b").isPresent());
+    }
+
+    /** Catches: an address that could start a program. */
+    @ParameterizedTest
+    @CsvSource({"file:///etc/passwd, false", "javascript:alert(1), false", "https:, false", "'', false", "x y, false",
+        "ftp://a/b, false", "HTTPS://example.org/a?b, true"})
+    void opensOnlyTheWeb(String address, boolean opens) {
+        assertEquals(opens, WebLink.of(address).isPresent());
+    }
+
+    /** Catches: a password among the messages. */
+    @Test
+    void hidesPasswords() {
         assertEquals("at http://***@host:1 for boards::a@1.0",
                 Message.info("at http://me:secret@host:1 for boards::a@1.0").text());
     }
@@ -98,17 +115,10 @@ class BrowserPartsTest {
         String jar = Stream.of(System.getProperty("java.class.path").split(":"))
                 .filter(each -> each.endsWith("plaz.jar")).findFirst().orElseThrow();
         ToolProvider.findFirst("jdeps").orElseThrow().run(new PrintWriter(report), new PrintWriter(report),
-                "--multi-release", "base", "-verbose:class", "-filter:none", jar);
-        Set<String> users = new TreeSet<>();
-        String from = "";
-        for (String line : report.toString().split("\n")) {
-            String first = line.strip().split("\\s+")[0];
-            if (first.startsWith("ui.frmwork.plaz.browser.")) from = first.replaceAll(".*browser\\.|\\$.*", "");
-            else if (first.startsWith("ui.")) from = "";
-            String to = line.replaceAll(".*->\\s+(\\S+).*", "$1");
-            boolean isProxy = to.matches("ui\\.frmwork\\.plaz\\.(\\w+|host\\.PlazHost\\$Listener)");
-            if (line.contains("->") && isProxy && !from.isEmpty()) users.add(from);
-        }
+                "--multi-release", "base", "-verbose:class", "-filter:none",
+                "-e", "ui\\.frmwork\\.plaz\\.(\\w+|host\\.PlazHost\\$Listener)", jar);
+        Set<String> users = Pattern.compile("(?m)^ +ui\\.frmwork\\.plaz\\.browser\\.(\\w+)").matcher(report.toString())
+                .results().map(user -> user.group(1)).collect(Collectors.toSet());
         assertEquals(Set.of("HubThread", "Operation", "SnapshotReader"), users);
     }
 

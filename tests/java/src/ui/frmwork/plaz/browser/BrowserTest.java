@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
+import static org.junit.jupiter.api.Assumptions.assumeFalse;
 
 import java.awt.Component;
 import java.awt.Container;
@@ -18,11 +19,16 @@ import java.awt.datatransfer.Clipboard;
 import java.awt.datatransfer.DataFlavor;
 import java.awt.event.InputEvent;
 import java.awt.event.KeyEvent;
+import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
+import java.util.Set;
 import java.util.concurrent.Callable;
+import java.util.concurrent.Executors;
 import java.util.concurrent.FutureTask;
+import java.util.function.Function;
+import java.util.regex.Pattern;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
 import javax.swing.AbstractButton;
@@ -31,14 +37,16 @@ import javax.swing.SwingUtilities;
 import javax.swing.plaf.basic.BasicHTML;
 import javax.swing.text.JTextComponent;
 import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.MethodOrderer;
 import org.junit.jupiter.api.Order;
 import org.junit.jupiter.api.Tag;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.TestMethodOrder;
 import org.junit.jupiter.api.Timeout;
+import org.junit.jupiter.api.extension.RegisterExtension;
+import org.junit.jupiter.api.extension.TestExecutionExceptionHandler;
 import ui.frmwork.plaz.browser.Snapshot.Category;
-import ui.frmwork.plaz.browser.Snapshot.Item;
 import ui.frmwork.plaz.browser.Snapshot.Key;
 import ui.frmwork.plaz.browser.Snapshot.State;
 
@@ -53,6 +61,13 @@ class BrowserTest {
 
     private static Robot robot;
     private static BrowserWindow window;
+    private static boolean hasFailed;
+
+    @RegisterExtension
+    static final TestExecutionExceptionHandler FAILURES = (test, failure) -> {
+        hasFailed = true;
+        throw failure;
+    };
 
     @BeforeAll
     static void open() throws Exception {
@@ -66,28 +81,33 @@ class BrowserTest {
         });
     }
 
+    /** The rest would wait in vain, each for its time, for what the first failure left undone. */
+    @BeforeEach
+    void goOn() {
+        assumeFalse(hasFailed, "a test before this one failed");
+    }
+
     /** Catches: a text of a catalog that Swing takes for HTML, or a link that opens anything but a web page. */
-    @Test @Order(1) @Tag("first")
+    @Test @Order(1)
     void showsCatalogTextsAsTheyAre() throws Exception {
         choose("tclscripts", "resistances");
-        assertEquals("<html><b>bold", text("title"));
-        assertEquals("<html><img src='http://127.0.0.1:1/'>", text("description"));
-        assertTrue(ask(() -> find("website") instanceof JTextComponent));
-        ask(() -> {
+        assertEquals("<html><b>bold", text("Name"));
+        assertEquals("<html><img src='http://127.0.0.1:1/'>", text("Description"));
+        assertTrue(ask(() -> find("Web page") instanceof JTextComponent));
+        perform(() -> {
             assertNoHtml(window);
             for (int row = 0; row < items().getRowCount(); ++row)
                 assertNoHtml(items().prepareRenderer(items().getCellRenderer(row, 0), row, 0));
-            return null;
         });
     }
 
     /** Catches: a refresh that brings nothing, a search or box that is not held against the items, lost keys. */
-    @Test @Order(2) @Tag("first")
+    @Test @Order(2)
     void refreshesAndFilters() throws Exception {
         press(KeyEvent.VK_F5);
         awaitRest("Refreshed \"tclscripts\".");
         assertTrue(text("messages").contains("Refreshed \"boards\"."));
-        await("the repository's texts", () -> !text("title").contains("<html>"));
+        await("the repository's texts", () -> !text("Name").contains("<html>"));
         ask(() -> items().requestFocusInWindow());
         press(KeyEvent.VK_CONTROL, KeyEvent.VK_F);
         awaitFocus("search");
@@ -97,48 +117,48 @@ class BrowserTest {
         await("all items", () -> items().getRowCount() == 16);
         click(find("installed"));
         await("what is installed", () -> shown().equals(List.of("io-panel", "connectors-common")));
-        type(find("search"), "aurora");
-        await("hint", () -> find("hint").isShowing() && !items().isShowing());
-        assertTrue(text("hint").startsWith("No item fits."), text("hint"));
+        search("aurora");
+        await("hint", () -> find("What to do").isShowing() && !items().isShowing());
+        assertTrue(text("What to do").startsWith("No item fits."), text("What to do"));
         press(KeyEvent.VK_ESCAPE);
         click(find("installed"));
         await("items", () -> items().isShowing() && items().getRowCount() == 16);
         ask(() -> stores().choose(Scope.of("boards").below(new Category("extension", "", List.of()))));
-        assertEquals(List.of("boards"), items(item -> item.key().store()));
+        assertEquals(Set.of("boards"), Set.copyOf(shown(Key::store)));
         ask(() -> stores().choose(Scope.ALL));
     }
 
     /** Catches: an older revision that counts as up to date or as not there, and an update that is not on offer. */
-    @Test @Order(3) @Tag("first")
+    @Test @Order(3)
     void updatesWhatIsOutdated() throws Exception {
         click(find("outdated"));
         await("what is outdated", () -> shown().equals(List.of("io-panel")));
         choose("boards", "io-panel");
-        assertEquals("1.1\n1.0  (installed)", text("revisions"));
-        assertEquals(List.of(true, true, true), enabled("install", "uninstall", "update"));
+        assertEquals("1.1\n1.0  (installed)", text("Revisions"));
+        assertEquals(List.of(true, true, true), enabled());
         press(KeyEvent.VK_CONTROL, KeyEvent.VK_U);
         await("nothing", () -> shown().isEmpty());
         click(find("outdated"));
         choose("boards", "io-panel");
-        assertEquals("1.1  (installed)\n1.0  (installed)", text("revisions"));
-        assertEquals(List.of(false, true, false), enabled("install", "uninstall", "update"));
+        assertEquals("1.1  (installed)\n1.0  (installed)", text("Revisions"));
+        assertEquals(List.of(false, true, false), enabled());
     }
 
     /** Catches: an install that is not shown, told or complete, and actions on offer that make no sense. */
-    @Test @Order(4) @Tag("first")
+    @Test @Order(4)
     void installsWithWhatIsNeededAndFollowsLinks() throws Exception {
         choose("boards", "aurora");
-        assertEquals(List.of(true, false, false), enabled("install", "uninstall", "update"));
+        assertEquals(List.of(true, false, false), enabled());
         click(find("install"));
         awaitRest("Installed \"Aurora Entwicklungsplatine\".");
         assertEquals(State.INSTALLED, state("boards", "aurora"));
         assertEquals(State.INSTALLED, state("tclscripts", "board-check"));
-        assertEquals(List.of(false, true, false), enabled("install", "uninstall", "update"));
-        assertTrue(text("revisions").startsWith("2.0  (installed)\n1.1\n"), text("revisions"));
-        assertTrue(Files.isRegularFile(Path.of(text("directory"), "item.json")));
-        await("change log", () -> text("history").contains("New processor socket"));
+        assertEquals(List.of(false, true, false), enabled());
+        assertTrue(text("Revisions").startsWith("2.0  (installed)\n1.1\n"), text("Revisions"));
+        assertTrue(Files.isRegularFile(Path.of(text("Installed in"), "item.json")));
+        await("change log", () -> text("Change log").contains("New processor socket"));
 
-        type(find("search"), "aurora");
+        search("aurora");
         ask(() -> find("tclscripts::pin-report").requestFocusInWindow());
         awaitFocus("tclscripts::pin-report");
         press(KeyEvent.VK_ENTER);
@@ -147,16 +167,16 @@ class BrowserTest {
         click(find("tclscripts::csv-kit"));
         await("what that needs", () -> chosen().equals("csv-kit"));
         choose("boards", "aurora");
-        click(find("website"));
+        click(find("Web page"));
         await("the address", () -> "https://example.org/boards/aurora".equals(copiedText()));
     }
 
     /** Catches: a name in two stores that acts on both without a word, and check results that are not told. */
-    @Test @Order(5) @Tag("first")
+    @Test @Order(5)
     void tellsOfNamesThatSeveralStoresHave() throws Exception {
         choose("boards", "clocking");
         assertEquals("Install (in 2 stores)", ask(() -> ((AbstractButton) find("install")).getText()));
-        assertTrue(text("sameName").contains("(boards, tclscripts)"), text("sameName"));
+        assertTrue(text("Note").contains("(boards, tclscripts)"), text("Note"));
         press(KeyEvent.VK_CONTROL, KeyEvent.VK_I);
         await("both", () -> state("tclscripts", "clocking") == State.INSTALLED);
         assertEquals(State.INSTALLED, state("boards", "clocking"));
@@ -169,22 +189,18 @@ class BrowserTest {
 
     /** Catches: a window that stands still or cannot be used meanwhile, a cancel that waits for git or goes on with the
         next store, and a setting or a selection that is lost. */
-    @Test @Order(6) @Tag("first")
+    @Test @Order(6)
     void staysAliveAndCancels() throws Exception {
         choose("boards", "aurora");
         Files.createFile(HANG);
         click(find("refresh"));
         await("git", () -> Files.exists(PID));
-        ask(() -> null);
-        type(find("search"), "clock");
+        perform(() -> {});
+        search("clock");
         await("filtered", () -> items().getRowCount() == 2);
         choose("tclscripts", "clocking");
-        press(KeyEvent.VK_CONTROL, KeyEvent.VK_COMMA);
-        await("dialog", () -> exists("settings"));
-        ask(() -> {
-            ((JTextComponent) find("proxy")).setText("http://127.0.0.1:2");
-            return null;
-        });
+        openSettings();
+        fill("proxy", "http://127.0.0.1:2");
         click(find("apply"));
         assertTrue(ask(() -> find("cancel").isEnabled()));
         click(find("cancel"));
@@ -197,15 +213,14 @@ class BrowserTest {
         assertEquals(told.lastIndexOf("Refreshed \"tclscripts\""), told.indexOf("Refreshed \"tclscripts\""), told);
         assertEquals("clocking", chosen());
         await("the setting, which nothing cancels", () -> text("messages").contains("The proxy is set."));
-        click(find("search")); // without a window manager nobody gives the focus back
-        awaitFocus("search");
+        focusSearch();
         press(KeyEvent.VK_ESCAPE);
         press(KeyEvent.VK_F5);
         await("the next refresh", () -> count("Refreshed \"tclscripts\".") == 2);
     }
 
     /** Catches: what is removed shown as if it were there, a failure that is told twice or in a dialog. */
-    @Test @Order(7) @Tag("first")
+    @Test @Order(7)
     void uninstallsAndTellsFailuresOnce() throws Exception {
         choose("boards", "connectors-common");
         click(find("uninstall"));
@@ -221,23 +236,17 @@ class BrowserTest {
     }
 
     /** Catches: settings that are lost or told of with their password, and a store that stays where it was. */
-    @Test @Order(8) @Tag("first")
+    @Test @Order(8)
     void changesSettings() throws Exception {
-        press(KeyEvent.VK_CONTROL, KeyEvent.VK_COMMA);
-        await("dialog", () -> exists("settings"));
-        ask(() -> {
-            ((JTextComponent) find("proxy")).setText("http://me:geheim@127.0.0.1:1");
-            ((JTextComponent) find("storeDirectory")).setText(SCRATCH.resolve("moved").toString());
-            return null;
-        });
+        openSettings();
+        fill("proxy", "http://me:geheim@127.0.0.1:1");
+        fill("storeDirectory", SCRATCH.resolve("moved").toString());
         click(find("apply"));
         awaitRest("The store \"boards\" is kept in");
         assertTrue(text("messages").contains("The proxy is set."));
         assertFalse(text("messages").contains("geheim"));
-        click(find("search")); // without a window manager nobody gives the focus back
-        awaitFocus("search");
-        press(KeyEvent.VK_CONTROL, KeyEvent.VK_COMMA);
-        await("dialog", () -> exists("settings"));
+        focusSearch();
+        openSettings();
         assertEquals("http://me:geheim@127.0.0.1:1", text("proxy"));
         assertTrue(text("storeDirectory").startsWith(SCRATCH.resolve("moved").toString()), text("storeDirectory"));
         press(KeyEvent.VK_ESCAPE);
@@ -245,13 +254,10 @@ class BrowserTest {
     }
 
     /** Catches: a window that asks, stays, or leaves git behind when it is closed in the midst of something. */
-    @Test @Order(9) @Tag("first")
+    @Test @Order(9)
     void closesInTheMidstAndKeepsItsState() throws Exception {
-        ask(() -> {
-            window.setBounds(40, 30, 1000, 700);
-            items().moveColumn(0, 1);
-            return null;
-        });
+        perform(() -> window.setBounds(40, 30, 1000, 700));
+        perform(() -> items().moveColumn(0, 1));
         Rectangle heading = ask(() -> items().getTableHeader().getHeaderRect(0));
         click(ask(() -> items().getTableHeader()), heading.x + heading.width / 2, heading.height / 2);
         int size = ask(() -> items().getFont().getSize());
@@ -282,16 +288,15 @@ class BrowserTest {
 
     // What a person does.
 
-    private static void click(Component component) throws Exception {
+    private static void click(Component component) {
         click(component, component.getWidth() / 2, component.getHeight() / 2);
     }
 
-    private static void click(Component component, int x, int y) throws Exception {
-        ask(() -> {
+    private static void click(Component component, int x, int y) {
+        perform(() -> {
             if (component instanceof JComponent inside && component.getParent() != null)
                 inside.scrollRectToVisible(new Rectangle(0, 0, component.getWidth(), component.getHeight()));
             assertTrue(component.isShowing() && component.isEnabled(), component.getName());
-            return null;
         });
         // Without a window manager the toolkit sometimes takes a dialog to be in the corner, not where it was put.
         await("the mouse on " + component.getName(), () -> {
@@ -315,22 +320,36 @@ class BrowserTest {
         letters.chars().forEach(letter -> press(KeyEvent.getExtendedKeyCodeForChar(letter)));
     }
 
-    private static void type(Component field, String letters) throws Exception {
-        click(field);
-        awaitFocus(field.getName());
+    private static void search(String letters) {
+        focusSearch();
         type(letters);
     }
 
-    private static void choose(String store, String name) throws Exception {
+    /** Without a window manager nobody gives the focus back when a dialog goes. */
+    private static void focusSearch() {
+        click(find("search"));
+        awaitFocus("search");
+    }
+
+    private static void openSettings() {
+        press(KeyEvent.VK_CONTROL, KeyEvent.VK_COMMA);
+        await("dialog", () -> exists("settings"));
+    }
+
+    private static void fill(String name, String text) {
+        perform(() -> ((JTextComponent) find(name)).setText(text));
+    }
+
+    private static void choose(String store, String name) {
         await(name, () -> items().choose(new Key(store, name)));
     }
 
     // What a person sees. Only the thread of the windows may look.
 
-    private static void await(String what, Callable<Boolean> isSo) throws Exception {
+    private static void await(String what, Callable<Boolean> isSo) {
         for (int tries = 0; tries < 1200; ++tries) {
             if (ask(isSo)) return;
-            Thread.sleep(50);
+            robot.delay(50);
         }
         fail("never came: " + what + "\n" + (window == null ? "" : text("messages")));
     }
@@ -342,32 +361,35 @@ class BrowserTest {
                 : null;
     }
 
-    private static void awaitFocus(String name) throws Exception {
+    private static void awaitFocus(String name) {
         await("focus of " + name, () -> find(name).isFocusOwner());
     }
 
     /** Waits until a message has come and nothing is being done any more. */
-    private static void awaitRest(String message) throws Exception {
+    private static void awaitRest(String message) {
         await(message, () -> text("messages").contains(message) && !find("cancel").isEnabled());
     }
 
-    private static <T> T ask(Callable<T> question) throws Exception {
-        if (SwingUtilities.isEventDispatchThread()) return question.call();
-        FutureTask<T> task = new FutureTask<>(question);
-        SwingUtilities.invokeAndWait(task);
-        return task.get();
+    private static <T> T ask(Callable<T> question) {
+        try {
+            if (SwingUtilities.isEventDispatchThread()) return question.call();
+            FutureTask<T> task = new FutureTask<>(question);
+            SwingUtilities.invokeAndWait(task);
+            return task.get();
+        } catch (Exception e) {
+            throw new AssertionError(e);
+        }
     }
 
-    private static Component find(String name) throws Exception {
-        return ask(() -> Stream.of(Window.getWindows()).flatMap(BrowserTest::all)
-                .filter(each -> name.equals(each.getName()) && isCurrent(each)).findFirst()
+    private static void perform(Runnable work) {
+        ask(Executors.callable(work));
+    }
+
+    /** Dialogs that were closed linger: these are not looked at. */
+    private static Component find(String name) {
+        return ask(() -> Stream.of(Window.getWindows()).filter(Window::isDisplayable).flatMap(BrowserTest::all)
+                .filter(each -> name.equals(each.getName())).findFirst()
                 .orElseThrow(() -> new AssertionError("no component " + name)));
-    }
-
-    /** Dialogs that were closed linger. */
-    private static boolean isCurrent(Component component) {
-        Window of = component instanceof Window top ? top : SwingUtilities.getWindowAncestor(component);
-        return of.isDisplayable();
     }
 
     private static boolean exists(String window) {
@@ -379,58 +401,51 @@ class BrowserTest {
         return Stream.concat(Stream.of(top), below.flatMap(BrowserTest::all));
     }
 
-    private static ItemTable items() throws Exception {
+    private static ItemTable items() {
         return (ItemTable) find("items");
     }
 
-    private static StoreTree stores() throws Exception {
+    private static StoreTree stores() {
         return (StoreTree) find("stores");
     }
 
-    private static String text(String name) throws Exception {
+    private static String text(String name) {
         return ask(() -> ((JTextComponent) find(name)).getText());
     }
 
-    private static int count(String part) throws Exception {
-        return text("messages").split(java.util.regex.Pattern.quote(part), -1).length - 1;
+    private static int count(String part) {
+        return text("messages").split(Pattern.quote(part), -1).length - 1;
     }
 
-    private static List<String> shown() throws Exception {
-        return ask(() -> IntStream.range(0, items().getRowCount()).mapToObj(row -> itemAt(row).key().name()).toList());
+    private static List<String> shown() {
+        return shown(Key::name);
     }
 
-    private static List<String> items(java.util.function.Function<Item, String> told) throws Exception {
-        return ask(() -> IntStream.range(0, items().getRowCount()).mapToObj(row -> told.apply(itemAt(row))).distinct()
-                .toList());
+    private static List<String> shown(Function<Key, String> part) {
+        return ask(() -> IntStream.range(0, items().getRowCount()).map(items()::convertRowIndexToModel)
+                .mapToObj(row -> part.apply(model().item(row).key())).toList());
     }
 
-    private static Item itemAt(int row) {
-        try {
-            return ((ItemTableModel) items().getModel()).item(items().convertRowIndexToModel(row));
-        } catch (Exception e) {
-            throw new AssertionError(e);
-        }
-    }
-
-    private static String chosen() throws Exception {
+    private static String chosen() {
         return ask(() -> items().chosen().map(item -> item.key().name()).orElse(""));
     }
 
-    private static State state(String store, String name) throws Exception {
+    private static State state(String store, String name) {
         Key key = new Key(store, name);
-        return ask(() -> ((ItemTableModel) items().getModel()).items().stream().filter(item -> item.key().equals(key))
-                .findFirst().orElseThrow().state());
+        return ask(() -> model().items().stream().filter(item -> item.key().equals(key)).findFirst().orElseThrow()
+                .state());
     }
 
-    private static List<Boolean> enabled(String... names) throws Exception {
-        return ask(() -> {
-            Boolean[] states = new Boolean[names.length];
-            for (int i = 0; i < names.length; ++i) states[i] = find(names[i]).isEnabled();
-            return List.of(states);
-        });
+    private static ItemTableModel model() {
+        return (ItemTableModel) items().getModel();
     }
 
-    private static boolean isRunning() throws Exception {
+    /** Of the buttons Install, Uninstall and Update. */
+    private static List<Boolean> enabled() {
+        return Stream.of("install", "uninstall", "update").map(name -> ask(() -> find(name).isEnabled())).toList();
+    }
+
+    private static boolean isRunning() throws IOException {
         long pid = Long.parseLong(Files.readString(PID).strip());
         return ProcessHandle.of(pid).filter(ProcessHandle::isAlive).isPresent();
     }
