@@ -1,0 +1,154 @@
+#include "plaz/model/repo/git/HSCPlazGitCredentials.h"
+
+#include "plaz/model/repo/git/git_fixture.h"
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+constexpr const char* url = "https://host.test/store";
+constexpr const char* hubUrl = "https://hub.test/hub";
+
+class GitCredentials : public GitRemoteTest {
+protected:
+    GitCredentials() { remote.write("catalog.json", "1").commit(); }
+    void configureCredentials() {
+        const auto repository = [](const std::string& address, const std::string& user, const std::string& token) {
+            return filled(R"({"url": "%", "authentication": {"user_id": "%", "user_token": "%"}})",
+                          {address, user, token});
+        };
+        temp.write("data/plaz/plaz_config.json", R"({"plaz": {"remote_repository": )" +
+                                                     repository(hubUrl, "hub", "s3cr3t-h") + ", \"qstores\": [" +
+                                                     repository(url, "me@x", "s3cr3t/:en") + "]}}");
+        context.config.setPathMgr(&context.paths);
+        HUTFile::rmRecursive(temp.path("data"));
+    }
+    std::string chooseUser(const std::string& storeType, const std::string& address) const {
+        return HSCPlazGitCredentials::choose(storeType, address, context.getConfig()).userId;
+    }
+    /// Files below the temporary directory that hold the text and that others may read.
+    Names exposing(const std::string& text) const {
+        Names found;
+        for (fs::recursive_directory_iterator file(temp.path()), end; file != end; ++file)
+            if (fs::is_regular_file(file->symlink_status()) && test_system::isReadableByOthers(file->path().string()) &&
+                readFile(file->path().string()).find(text) != std::string::npos)
+                found.push_back(file->path().string());
+        return found;
+    }
+};
+
+// Faults: a token on a command line, in a trace, message or file that others can read; one that is not recorded, or
+// recorded but not taken for the store's own, so that each refresh clones again.
+TEST_F(GitCredentials, CredentialsAreRecordedAndNeverSeen) {
+    for (const char* param : {"plaz.enableLog", "plaz.enableDebugGit"}) setParam(param, "true");
+    setParam("plaz.http_proxy", "puser:s3cr3t-p@proxy.test:1");
+    setParam("plaz.https_proxy", "puser:s3cr3t-p@proxy.test:3");
+    configureCredentials();
+    model.setUrl(url);
+    HSCPlazModel hubModel;
+    hubModel.setRoot("hub");
+    hubModel.setRemoteRepository(hubUrl);
+    const std::string hubStaging = context.paths.getStagingPath("hub");
+    // The web's repositories lie on the disk.
+    replaceGit("(umask 077; env > " + temp.path("env.") + "$1); case $1 in fetch) exec git fetch " + remote.getDir() +
+               " '+refs/heads/*:refs/remotes/origin/*';; " + "ls-remote) exec git ls-remote " + remote.getDir() +
+               ";; esac; " + R"(exec git "$@")");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(load(model) && load(hubModel));
+    temp.write("area/.plaz/.index/.git/HEAD", remote.git({"rev-parse", "HEAD"}) + "\n");
+    EXPECT_EQ(HSCPlazGit::hasUpdate(index, url, "http://puser:s3cr3t-q@proxy.test:2", ""), 0);
+    temp.write("area/.plaz/.index/.git/mark", "");
+    EXPECT_TRUE(load(model));
+    const std::string calls = takeCalls();
+    replaceGit("echo \"fatal: https://me%40x:s3cr3t%2F%3Aen@host.test/\"; exit 1");
+    EXPECT_EQ(thrownBy([this] { load(model); }), "17-1587");
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(HSCPlazGit::getRemoteUrl(index), "https://me%40x:s3cr3t%2F%3Aen@host.test/store");
+    EXPECT_EQ(recordedProxies(),
+              (Names{"http://puser:s3cr3t-p@proxy.test:1", "https://me%40x:s3cr3t%2F%3Aen@host.test/store",
+                     "http://puser:s3cr3t-p@proxy.test:3"}));
+    for (const char* command : {"fetch", "ls-remote"}) // git itself knows no https.proxy
+        for (const std::string line :
+             {"=http.https://host.test/store.proxy\n", "=http://puser:s3cr3t-p@proxy.test:3\n"})
+            EXPECT_NE(readFile(temp.path("env.") + command).find(line), std::string::npos) << command << line;
+    EXPECT_TRUE(HUTFile::exists(index + "/.git/mark")) << "the working copy was made afresh";
+    EXPECT_NE(output.find("Reconstructed git url :https://***@host.test/store"), std::string::npos);
+    EXPECT_NE(output.find("Inside cloneRepoForHub - ***"), std::string::npos);
+    EXPECT_EQ((output + calls + takeCalls()).find("s3cr3t"), std::string::npos);
+    EXPECT_EQ(exposing("s3cr3t"), Names{});
+    for (const std::string& dir : {index, hubStaging})
+        for (const char* name : {"/.git", "/.git/config"})
+            EXPECT_FALSE(test_system::isReadableByOthers(dir + name)) << dir << name;
+    for (const auto& message : messages)
+        for (const std::string& arg : message.args) EXPECT_EQ(arg.find("s3cr3t"), std::string::npos) << arg;
+}
+
+// Faults: a store that sends its URL elsewhere gets somebody's token; the board's own token is not preferred.
+TEST_F(GitCredentials, CredentialsGoOnlyWhereTheyBelong) {
+    configureCredentials();
+    EXPECT_EQ(chooseUser("board", url), "me@x");
+    setParam("plaz.git_user.board_store", "boss");
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"", url, "me@x"},
+                                                                       {"", "https://other@host.test/store", "me@x"},
+                                                                       {"", "https://host.test/other", ""},
+                                                                       {"", "https://hub.test/any", "hub"},
+                                                                       {"", "http://hub.test/any", ""},
+                                                                       {"", "https://hub.test.evil/any", ""},
+                                                                       {"", "https://x@evil.test/@hub.test/hub", ""},
+                                                                       {"board", "https://any.test/b", "boss"}};
+    for (const auto& [storeType, asked, user] : cases) EXPECT_EQ(chooseUser(storeType, asked), user) << asked;
+}
+
+// Faults: characters of a token that end the user part early; credentials for a transport that takes none.
+TEST(GitUrl, TakesCredentials) {
+    const auto withCredentials = [](const char* address, const HSCPlazGitCredentials& credentials) {
+        return credentials.putInto(address);
+    };
+    EXPECT_EQ(withCredentials("https://h/p", {"a:b", "c/@ %\xC3\xA9"}), "https://a%3Ab:c%2F%40%20%25%C3%A9@h/p");
+    EXPECT_EQ(withCredentials("HTTP://old:one@h", {"", "t"}), "HTTP://:t@h");
+    EXPECT_EQ(withCredentials("https://h/p@q", {"u", ""}), "https://u@h/p@q");
+    for (const char* kept : {"ssh://git@h/p", "file:///a@b", "git@h:p", "/a/b"})
+        EXPECT_EQ(withCredentials(kept, {"u", "t"}), kept);
+    EXPECT_EQ(withCredentials("https://a;b%20:c#d@h", {}), "https://a%3Bb%20:c%23d@h") << "recorded without quotes";
+    const auto inUrl = [](const char* text) {
+        const auto [user, token] = HSCPlazGitCredentials::inUrl(text);
+        return user + " " + token;
+    };
+    EXPECT_EQ(inUrl("https://me%40x:a%3A:@h/p"), "me@x a::");
+    EXPECT_EQ(inUrl("http://u@h") + inUrl("https://h/p@q") + inUrl("ssh://u@h"), "u   ");
+    EXPECT_EQ(HSCPlazGitUrl::normalizeProxy("u:a/b@c@proxy:1"), "http://u:a%2Fb%40c@proxy:1");
+}
+
+// Faults: a port twice or never, another line taken for the proxy.
+TEST(GitUrl, FindsDetectedProxy) {
+    const std::pair<const char*, const char*> cases[] = {{"x\nProxy=host\r\nProxy=b\n", "host:8080"},
+                                                         {"The Proxy= host:3 ", "host:3"},
+                                                         {"Proxy=http://host", "http://host:8080"},
+                                                         {"Proxy=http://u:p@host/", "http://u:p@host:8080/"},
+                                                         {"Proxy=u:p@host", "http://u:p@host:8080"},
+                                                         {"Proxy=[::1]", "[::1]:8080"},
+                                                         {"Proxy=", ""},
+                                                         {"Proxy=-x", ""},
+                                                         {"proxy: none", ""}};
+    for (const auto& [output, proxy] : cases) EXPECT_EQ(HSCPlazGitUrl::findProxy(output), proxy) << output;
+}
+
+// Faults: no hint at missing credentials, one that is wrong, a private store that is not even tried, a setting that
+// cannot be made stops the work or scares the user.
+TEST_F(GitCredentials, PrivateStoreWithoutCredentialsIsTold) {
+    model.setStoreType("board");
+    replaceGit(std::string("[ $2 = --local ] && { echo 'error: no'; exit 1; }; ") + R"(exec git "$@")");
+    const std::tuple<bool, const char*, const char*, Names> cases[] = {
+        {true, "false", "", {"17-1669"}}, {true, "true", "", {}}, {true, "false", "me", {}}, {false, "false", "", {}}};
+    for (const auto& [isPrivate, askPass, user, ids] : cases) {
+        model.setIsPrivateRepository(isPrivate);
+        setParam("plaz.enableAskPassForPrivateRepo", askPass);
+        setParam("plaz.git_user.board_store", user);
+        HUTFile::rmRecursive(index);
+        EXPECT_TRUE(load(model));
+        EXPECT_EQ(takeIds(), ids);
+    }
+}
+
+} // namespace
