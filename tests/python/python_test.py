@@ -284,11 +284,17 @@ class PythonTest(unittest.TestCase):
         self.assertIn("straße", (DIR / "home/preferences.json").read_text())
         for setter, *words in ((preferences.__setitem__, "plaz.http_proxy", "secret"), (params.__setitem__, 5, "secret")):
             self.assertNotIn("secret", str(self.raised(TypeError, setter, *words)))
-        preferences["plaz.http_proxy"] = ["http://me:secret@proxy"]
-        self.assertEqual(preferences["plaz.http_proxy"], ["http://***@proxy"])
-        self.raised(ValueError, preferences.update, dict(preferences))
+        for name, text, shown in (("plaz.http_proxy", "me:secret@proxy", "***@proxy"), ("PLAZ.git_token.own", "t", "***"),
+                                  ("mirror", "http://me:secret@host", "http://***@host")):
+            preferences[name] = [text]
+            self.assertEqual(preferences[name], [shown])
+            self.raised(ValueError, preferences.__setitem__, name, [shown])
+            del preferences[name]
         self.raised(ValueError, params.__setitem__, "plaz.http_proxy", "http://***@proxy")
-        del preferences["plaz.http_proxy"]
+        (DIR / "home/preferences.json").unlink()
+        (DIR / "home/preferences.json").mkdir()
+        self.assertEqual(self.raised(plaz.Error, preferences.__delitem__, "QSTORES_PATH").message_id, "17-2206")
+        (DIR / "home/preferences.json").rmdir()
         del preferences["QSTORES_PATH"]
         self.assertEqual(len(preferences), 0)
 
