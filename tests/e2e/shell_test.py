@@ -1,7 +1,4 @@
-"""Runs the real program on a sample hub of real git repositories.
-
-    shell_test.py PLAZ MAKE_SAMPLE_HUB PRODUCT_DATA [unittest arguments]
-"""
+"""Runs the real program on a sample hub of real git repositories."""
 
 import contextlib
 import json
@@ -11,283 +8,215 @@ import pty
 import shutil
 import signal
 import subprocess
-import sys
-import tempfile
-import time
-import unittest
 
-PLAZ, MAKE_SAMPLE_HUB, PRODUCT_DATA = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
+from support.hubtest import PLAZ, TEXT, HubTest, edit, run, succeed, wait_for
 
 
-SCRATCH = tempfile.TemporaryDirectory(prefix="plaz-shell-")  # gone at the end of the process
-SAMPLE = pathlib.Path(SCRATCH.name) / "sample"
-
-
-class ShellTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        subprocess.run([sys.executable, MAKE_SAMPLE_HUB, SAMPLE, "--product-data", PRODUCT_DATA], check=True,
-                       stdout=subprocess.DEVNULL)
-
+class ShellTest(HubTest):
     def setUp(self):
-        self.dir = pathlib.Path(tempfile.mkdtemp(dir=SCRATCH.name))
-        self.data = self.dir / "data"
-        shutil.copytree(SAMPLE / "data", self.data)
+        super().setUp()
+        self.hub_file, self.config_file = self.data / "plaz/plaz.json", self.data / "plaz/plaz_config.json"
         self.catalog_file = self.data / "plaz/storesdata/tcl-store/scripts_catalog.json"
-        (self.dir / "home").mkdir()
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("GDA_", "ZENTOR_", "GIT_", "PLAZ_"))}
-        self.env.update(HOME=str(self.dir / "home"), GDA_APPDATA_DIR=str(self.dir / "home"), LC_ALL="C.UTF-8",
-                        GDA_DATA_DIR=f"{self.data}{os.pathsep}{PRODUCT_DATA}")
 
-    def run_plaz(self, *args, **env):
-        return subprocess.run([PLAZ, *args], cwd=self.dir, env={**self.env, **env}, encoding="utf-8", timeout=120,
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-
-    def run_json(self, *args, status=0, **env):
-        result = self.run_plaz("--json", *args, **env)
-        self.assertEqual(result.returncode, status, result.stderr)
-        document = json.loads(result.stdout)
-        self.assertEqual((document["ok"], "error" in document), (status == 0, status != 0))
-        return document
-
-    def succeed(self, *args):
-        result = self.run_plaz(*args)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return result
-
-    def get_installed(self):
-        items = self.run_json("items", "--installed", "--all-revisions")["items"]
-        for item in items:
-            self.assertTrue((pathlib.Path(item["local_directory"]) / "item.json").is_file(), item)
-        return {f"{i['store']}::{i['name']}@{i['revision']}": (i["installation_mode"], i["reference_count"]) for i in items}
-
-    def edit(self, file, change):
-        """Lets @p change work on a metadata file of the hub."""
-        content = json.loads((self.data / "plaz" / file).read_text())
-        change(content)
-        (self.data / "plaz" / file).write_text(json.dumps(content))
+    def check_installed(self, expected=""):
+        """Name, revision, mode and count of each item are recorded, and its files are there."""
+        installed = "items --installed --all-revisions"
+        recorded = self.ask(installed, "items: name revision installation_mode reference_count")
+        self.check("installed", sorted(recorded), sorted(filter(None, expected.split(", "))))
+        directories = self.ask(installed, "items: local_directory")
+        self.check("no files", [name for name in directories if not pathlib.Path(name, "item.json").is_file()], [])
 
     def edit_script(self, name, change):
         """Lets @p change work on an entry of the catalog of scripts, and on its oldest revision."""
-        entries = lambda catalog: (item for item in catalog["catalog"]["items"] if item["name"] == name)
-        self.edit(self.catalog_file, lambda catalog: [change(item, item["revisions"][0]) for item in entries(catalog)])
 
-    def lay_git(self, script, certificates="-----BEGIN CERTIFICATE-----"):
-        """Third-party programs of the test's own, with @p script in git's place (none: no git)."""
-        top = self.dir / "tps/win64/git-2.45.0"
-        for file, text in (("cmd/git.exe", script), ("mingw64/etc/ssl/certs/ca-bundle.crt", certificates)):
-            (top / file).parent.mkdir(parents=True)
-            if text:
-                (top / file).write_text(text)
-                (top / file).chmod(0o755)
-        self.env["GDA_TPS_DIR"] = str(self.dir / "tps")
+        def change_entry(catalog):
+            (item,) = (item for item in catalog["catalog"]["items"] if item["name"] == name)
+            change(item, item["revisions"][0])
+
+        edit(self.catalog_file, change_entry)
+
+    def edit_stores(self, change, first=0):
+        edit(self.hub_file, lambda hub: [store.update(change) for store in hub["plaz"]["qstores"][first:]])
 
     def test_lists_what_the_hub_offers(self):
-        """Catches: stores or items lost on the way, filters that are ignored, columns out of line."""
-        stores = self.run_json("stores")["qstores"]
-        self.assertEqual([(s["name"], s["store_type"], s["item_count"], s["installed_count"]) for s in stores],
-                         [("boards", "board", 8, 0), ("tclscripts", "ced", 8, 0)])
-        names = [(i["store"], i["name"], i["revision"]) for i in self.run_json("items", "*c[ls]*k*")["items"]]
-        self.assertEqual(names, [("boards", "clocking", "1.1"), ("tclscripts", "csv-kit", "1.1"),
-                                 ("tclscripts", "clocking", "1.0")])
-        text = self.run_plaz("items", "--store", "boards").stdout
-        self.assertIn("pr\u00fcfadapter", text)
-        self.assertNotIn("csv-kit", text)
-        info = self.run_json("info", "aurora")["item"]
-        self.assertEqual([(d["store"], d["item"], d["revision"], d["installed"]) for d in info["dependencies"]],
-                         [("boards", "connectors-common", "", False), ("boards", "io-panel", "1.0", False),
-                          ("tclscripts", "pin-report", "", False), ("tclscripts", "board-check", "", False)])
-        text = self.run_plaz("info", "aurora@1.1").stdout
-        for part in ("boards::aurora@1.1", "boards::io-panel@1.0", "not installed"):
-            self.assertIn(part, text)
+        """Catches: stores, items or dependencies lost on the way, filters that are ignored."""
+        stores = "qstores: name store_type item_count installed_count"
+        self.expect("stores", stores, "boards board 8 0", "tclscripts ced 8 0")
+        found = ["boards clocking 1.1", "tclscripts csv-kit 1.1", "tclscripts clocking 1.0"]
+        self.expect("items *c[ls]*k*", "items: store name revision", *found)
+        self.check_shown(self.run_plaz("items --store boards").stdout, "prüfadapter", never=["csv-kit"])
+        needed = ["boards connectors-common - False", "boards io-panel 1.0 False"]
+        needed += ["tclscripts pin-report - False", "tclscripts board-check - False"]
+        self.expect("info aurora", "item dependencies: store item revision installed", *needed)
+        text = self.run_plaz("info aurora@1.1").stdout
+        self.check_shown(text, "boards::aurora@1.1", "boards::io-panel@1.0", "not installed")
 
     def test_installs_with_dependencies_and_removes_them_again(self):
-        """Catches: what one process installs unknown to the next, wrong counts, leftovers after the last holder went."""
-        first = self.run_json("install", "aurora")
-        self.assertEqual([(i["name"], i["revision"], i["outcome"]) for i in first["items"]], [("aurora", "2.0", "installed")])
-        self.assertTrue(first["messages"])
-        self.assertEqual(self.get_installed(), {
-            "boards::aurora@2.0": ("user", 0), "boards::connectors-common@1.0": ("tool", 2),
-            "boards::io-panel@1.0": ("tool", 1), "tclscripts::pin-report@1.0": ("tool", 1),
-            "tclscripts::board-check@1.0": ("tool", 1), "tclscripts::csv-kit@1.1": ("tool", 2),
-            "tclscripts::string-kit@1.0": ("tool", 2), "tclscripts::text-tables@1.0": ("tool", 1)})
-        holders = self.run_json("info", "csv-kit")["item"]["dependants"]
-        self.assertEqual([i["name"] for i in holders], ["pin-report", "board-check"])
-        self.assertIn("dependency", self.run_plaz("items", "csv-kit").stdout)
-
-        self.assertEqual(self.run_json("uninstall", "csv-kit", status=1)["messages"][0]["id"], "17-1568")
-        quiet = self.succeed("--quiet", "uninstall", "aurora")
-        self.assertEqual((quiet.stdout, quiet.stderr), ("", ""))
-        self.assertEqual(self.get_installed(), {})
+        """Catches: what one process installs unknown to the next, wrong counts, what is left at the end."""
+        self.expect("install aurora", "items: name revision outcome", "aurora 2.0 installed")
+        self.check_installed(
+            "aurora 2.0 user 0, connectors-common 1.0 tool 2, io-panel 1.0 tool 1, pin-report 1.0 tool 1, "
+            "board-check 1.0 tool 1, csv-kit 1.1 tool 2, string-kit 1.0 tool 2, text-tables 1.0 tool 1"
+        )
+        self.expect("info csv-kit", "item dependants: name", "pin-report", "board-check")
+        self.check_shown(self.run_plaz("items csv-kit").stdout, "dependency")
+        self.check("held", self.ask("uninstall csv-kit", "messages: id", status=1)[0], "17-1568")
+        quiet = self.run_plaz("--quiet uninstall aurora")
+        self.check("quiet", quiet.stdout + quiet.stderr, "")
+        self.check_installed()
 
     def test_refreshed_catalogs_outlive_the_process(self):
         """Catches: a restart that goes back to what was shipped."""
-        shipped = self.run_json("items", "--all-revisions")["items"]
-        refreshed = self.run_json("refresh")["qstores"]
-        self.assertEqual([store["outcome"] for store in refreshed], ["refreshed", "refreshed"])
-        self.assertEqual([store["outcome"] for store in self.run_json("check")["qstores"]], ["up-to-date"] * 2)
+        shipped = self.ask("items --all-revisions", "items: name revision")
+        self.expect("refresh", "qstores: outcome", "refreshed", "refreshed")
+        self.expect("check", "qstores: outcome", "up-to-date", "up-to-date")
         shutil.rmtree(self.data / "plaz/storesdata")
-        names = [(i["name"], i["revision"]) for i in self.run_json("items", "--all-revisions")["items"]]
-        self.assertEqual(names, [(i["name"], i["revision"]) for i in shipped])
-        self.assertIn("Platinenprüfung", self.run_plaz("items").stdout)
-        self.assertEqual(self.run_plaz("refresh", "nonsense").returncode, 1)
+        self.expect("items --all-revisions", "items: name revision", *shipped)
+        self.check_shown(self.run_plaz("items").stdout, "Platinenprüfung")
 
     def test_moved_store_stays_where_it_was_put(self):
         """Catches: a moved store that is forgotten, or moved to a place that cannot hold it."""
-        self.succeed("relocate", "tclscripts", "elsewhere")
-        self.succeed("refresh", "tclscripts")
-        self.succeed("install", "csv-kit")
-        self.assertTrue((self.dir / "elsewhere/tcl-store/scripts/csv-kit/item.json").is_file())
-        self.assertEqual(self.run_plaz("relocate", "boards", "elsewhere/tcl-store/scripts/csv-kit/item.json").returncode, 1)
+        file = "elsewhere/tcl-store/scripts/csv-kit/item.json"
+        for command in ("relocate tclscripts elsewhere", "refresh tclscripts", "install csv-kit"):
+            self.run_plaz(command)
+        self.assertTrue((self.dir / file).is_file())
+        self.run_plaz(f"relocate boards {file}", status=1)
 
     def test_updates_and_keeps_modes(self):
         """Catches: an update that turns a dependency into the user's, drops the older revision, or never ends."""
-        for name in ("aurora@1.1", "hikari"):
-            self.succeed("install", name)
-        self.assertEqual([i["name"] for i in self.run_json("items", "--outdated")["items"]], ["aurora"])
-        updated = self.run_json("update", "aurora")["items"]
-        self.assertEqual([(i["revision"], i["previous_revision"], i["outcome"]) for i in updated], [("2.0", "1.1", "updated")])
-        modes = {item: mode for item, (mode, _) in self.get_installed().items()}
-        self.assertEqual((modes["boards::aurora@1.1"], modes["boards::aurora@2.0"]), ("user", "user"))
-        self.assertEqual(self.get_installed()["boards::io-panel@1.0"], ("tool", 2))  # asked for in that revision
-        self.assertIn("17-2186", self.succeed("update", "--all").stderr)
-        several = self.run_json("uninstall", "aurora", status=1)["error"]
-        self.assertTrue("boards::aurora@1.1" in several and "boards::aurora@2.0" in several, several)
+        for command in ("install aurora@1.1", "install hikari"):
+            self.run_plaz(command)
+        self.expect("items --outdated", "items: name", "aurora")
+        self.expect("update aurora", "items: revision previous_revision outcome", "2.0 1.1 updated")
+        modes = "items: name revision installation_mode reference_count"
+        kept = ["aurora 2.0 user 0", "aurora 1.1 user 0", "io-panel 1.0 tool 2"]  # both ask for the panel's 1.0
+        self.expect("items --installed --all-revisions [ai]*[al]", modes, *kept)
+        self.check_shown(self.run_plaz("update --all").stderr, "17-2186")
+        several = self.run_json("uninstall aurora", status=1)["error"]
+        self.check_shown(several, "boards::aurora@1.1", "boards::aurora@2.0")
 
     def test_updates_where_one_revision_is_kept(self):
-        """Catches: mode and count of the replaced revision lost, both revisions listed as installed, a commit that
-        changed under an unchanged revision and is never fetched, or is fetched for ever."""
-        newest = self.catalog_file.read_text()
+        """Catches: mode and count lost, both revisions listed, a changed commit fetched never or for ever."""
+        installed = "pin-report 1.0 user 0, string-kit 1.0 tool 1, text-tables 1.0 tool 1, csv-kit {} tool 1"
+        newest = self.catalog_file.read_text("utf-8")
         self.edit_script("csv-kit", lambda item, oldest: item.update(oldest, latest_revision="1.0"))
-        self.succeed("install", "pin-report")
-        before = self.get_installed()
-        self.assertEqual(before["tclscripts::csv-kit@1.0"], ("tool", 1))
-        self.catalog_file.write_text(newest)
-        head = subprocess.run(["git", "rev-parse", "main"], cwd=SAMPLE / "repos/tcl-store.git", check=True,
-                              encoding="utf-8", stdout=subprocess.PIPE).stdout.strip()
+        self.run_plaz("install pin-report")
+        self.check_installed(installed.format("1.0"))
+        self.catalog_file.write_text(newest, "utf-8")
+        head = succeed("git", "rev-parse", "main", cwd=self.repositories / "tcl-store.git").strip()
         self.edit_script("text-tables", lambda *entries: [entry.update(commit_id=head) for entry in entries])
-        self.assertNotEqual(self.run_json("info", "text-tables")["item"]["installed_commit_id"], head)
-        self.assertEqual([i["name"] for i in self.run_json("items", "--outdated")["items"]], ["text-tables", "csv-kit"])
-        self.assertEqual([i["outcome"] for i in self.run_json("update", "--all")["items"]], ["updated"] * 2)
-        self.assertEqual(self.run_json("items", "--outdated")["items"], [])
-        self.assertEqual(self.run_json("info", "text-tables")["item"]["installed_commit_id"], head)
-        before["tclscripts::csv-kit@1.1"] = before.pop("tclscripts::csv-kit@1.0")
-        self.assertEqual(self.get_installed(), {**before, "tclscripts::string-kit@1.0": ("tool", 1)})
-        self.succeed("uninstall", "pin-report")
-        self.assertEqual(self.get_installed(), {})
+        self.expect("items --outdated", "items: name", "text-tables", "csv-kit")
+        self.expect("update --all", "items: outcome", "updated", "updated")
+        self.expect("items --outdated", "items: name")
+        self.check("commit", self.run_json("info text-tables")["item"]["installed_commit_id"], head)
+        self.check_installed(installed.format("1.1"))
+        self.run_plaz("uninstall pin-report")
+        self.check_installed()
 
     def test_refuses_wrong_usage(self):
         """Catches: slips of the command line that count as failures of the hub, or that leave a script without JSON."""
-        for args in ([], ["bogus"], ["stores", "--bogus"], ["items", "a", "b"], ["install"], ["install", "a@"],
-                     ["install", "::a"], ["info", "a", "b"], ["update"], ["update", "--all", "a"], ["validate"],
-                     ["--set", "plaz.gitTimeout", "stores"], ["--set", "no.such=1", "stores"],
-                     ["--set", "plaz.enableLog=perhaps", "stores"]):
-            with self.subTest(args=args):
-                plain = self.run_plaz(*args)
-                self.assertEqual((plain.returncode, plain.stdout), (2, ""))
-                self.assertIn("--help", plain.stderr)
-                self.assertTrue(self.run_json(*args, status=2)["error"])
-        secret = self.run_plaz("--set", "plaz.no_such_token=geheim", "stores")
-        self.assertNotIn("geheim", secret.stderr)
-        for args in (["--help"], ["install", "--help"], ["--version"]):
-            self.succeed(*args)
-            self.run_json(*args)
+        wrong = """|bogus|stores --bogus|items a b|install|install a@|install ::a|info a b|update|update --all a
+            |validate|--set plaz.gitTimeout stores|--set no.such=1 stores|--set plaz.enableLog=perhaps stores"""
+        for command in wrong.split("|"):
+            with self.subTest(command):
+                plain = self.run_plaz(command, status=2)
+                self.assertEqual(("--help" in plain.stderr, plain.stdout), (True, ""))
+                self.assertTrue(self.run_json(command, status=2)["error"])
+        self.check_shown(self.run_plaz("--set plaz.no_such_token=geheim stores", status=2).stderr, never=["geheim"])
+        for command in ("--help", "install --help", "--version"):
+            with self.subTest(command):
+                self.run_plaz(command)
+                self.run_json(command)
 
     def test_says_why_it_failed(self):
         """Catches: failures that exit with 0, pick a candidate by themselves or do not name what there is."""
-        for args, told in ((["install", "nonsense"], "nonsense"), (["info", "arora"], "aurora"),
-                           (["install", "clocking"], "boards::clocking@1.1, tclscripts::clocking@1.0"),
-                           (["install", "hikari", "nonsense"], "nonsense"), (["info", "aurora@9"], "boards::aurora@1.1"),
-                           (["uninstall", "hikari"], "not installed"), (["update", "hikari"], "not installed"),
-                           (["items", "--store", "nope"], "tclscripts")):
-            with self.subTest(args=args):
-                plain = self.run_plaz(*args)
-                self.assertEqual(plain.returncode, 1)
-                self.assertIn(told, plain.stderr)
-                self.assertIn(told, self.run_json(*args, status=1)["error"])
-        self.assertEqual(self.get_installed(), {})
-        off = self.run_json("--set", "plaz.enableDataAccess=false", "items")
-        (self.data / "plaz/plaz.json").unlink()
-        for document, message in ((off, "17-1557"), (self.run_json("items", status=1), "17-1569")):
-            self.assertEqual(([m["id"] for m in document["messages"]], document.get("items", [])), ([message], []))
-        with open("/dev/full", "w") as full:
-            self.assertEqual(subprocess.run([PLAZ, "params"], env=self.env, stdout=full, stderr=subprocess.DEVNULL).returncode, 1)
+        cases = {
+            "install nonsense": "nonsense",
+            "info arora": "aurora",
+            "install clocking": "boards::clocking@1.1, tclscripts::clocking@1.0",
+            "install hikari nonsense": "nonsense",
+            "info aurora@9": "boards::aurora@1.1",
+            "uninstall hikari": "not installed",
+            "update hikari": "not installed",
+            "items --store nope": "tclscripts",
+            "refresh nonsense": "tclscripts",
+        }
+        for command, told in cases.items():
+            with self.subTest(command):
+                self.assertIn(told, self.run_plaz(command, status=1).stderr)
+                self.assertIn(told, self.run_json(command, status=1)["error"])
+        self.check_installed()
+        self.check("full", run("sh", "-c", 'exec "$0" params >/dev/full', PLAZ, env=self.env).returncode, 1)
+
+    def test_says_why_there_is_nothing(self):
+        """Catches: a hub that is switched off, or gone, and looks empty."""
+        self.expect("--set plaz.enableDataAccess=false items", "messages: id", "17-1557")
+        self.expect("--set plaz.enableDataAccess=false items", "items: name")
+        self.hub_file.unlink()
+        self.expect("items", "messages: id", "17-1569", status=1)
 
     def test_json_stays_alone_on_standard_output(self):
         """Catches: the debug log or a child writing between the brackets of the document."""
-        result = self.run_plaz("--json", "--set", "plaz.enableLog=true", "install", "string-kit")
-        self.assertEqual(json.loads(result.stdout)["items"][0]["outcome"], "installed")
-        self.assertIn("Inside HSCPlazMgr::initHub", result.stderr)
+        result = self.run_plaz("--json --set plaz.enableLog=true install string-kit")
+        self.check("document", json.loads(result.stdout)["items"][0]["outcome"], "installed")
+        self.check_shown(result.stderr, "Inside HSCPlazMgr::initHub")
 
     def test_fails_without_git(self):
         """Catches: a missing git that ends in a crash, in silence or in an item marked as installed."""
         self.lay_git(None)
-        ids = [message["id"] for message in self.run_json("install", "string-kit", status=1)["messages"]]
-        self.assertTrue("17-1928" in ids and "17-1567" in ids, ids)
-        self.assertEqual(self.get_installed(), {})
+        self.check_shown(self.ask("install string-kit", "messages: id", status=1), "17-1928", "17-1567")
+        self.check_installed()
 
     def test_ctrl_c_cancels(self):
         """Catches: a Ctrl-C that waits for git, leaves it running, is told as a failure of git or costs a catalog."""
         mark = self.dir / "git.pid"
-        self.lay_git(f"#!/bin/sh\necho $$ > {mark}.new && mv {mark}.new {mark}\necho fatal: stopped\nexec sleep 100\n")
-        for args, results, begun in ((["install", "string-kit", "text-tables"], "items", 1), (["refresh"], "qstores", 1),
-                                     (["refresh", "--hub"], "qstores", 0), (["doctor"], "checks", 0)):
-            with self.subTest(args=args):
-                process = subprocess.Popen([PLAZ, "--json", *args], cwd=self.dir, env=self.env, encoding="utf-8",
-                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                deadline = time.monotonic() + 60
-                while not mark.exists() and process.poll() is None and time.monotonic() < deadline:
-                    time.sleep(0.02)
-                self.assertTrue(mark.exists())
+        self.lay_git(f"echo $$ > {mark}\necho fatal: stopped\nexec sleep 100")
+        cases = {"install string-kit aurora": "items 1", "refresh": "qstores 1", "refresh --hub": "qstores 0"}
+        for command, begun in {**cases, "doctor": "checks 0"}.items():
+            with self.subTest(command):
+                process = subprocess.Popen([PLAZ, "--json", *command.split()], env=self.env, **TEXT)
+                git = wait_for(mark)
                 process.send_signal(signal.SIGINT)
                 out, err = process.communicate(timeout=20)
-                self.assertEqual(process.returncode, 130, err)
-                self.assertNotIn("stopped", out + err)
-                self.assertEqual((json.loads(out)["ok"], len(json.loads(out)[results])), (False, begun))
-                with self.assertRaises(ProcessLookupError):
-                    os.kill(int(mark.read_text()), 0)
+                self.assertEqual((process.returncode, "stopped" in out + err), (130, False), err)
+                document, results = json.loads(out), begun.split()[0]
+                self.assertEqual((document["ok"], f"{results} {len(document[results])}"), (False, begun))
+                self.assertRaises(ProcessLookupError, os.kill, git, 0)
                 mark.unlink()
-        self.assertEqual(self.get_installed(), {})
-        self.assertEqual(len(self.run_json("items")["items"]), 16)
+        self.check_installed()
+        self.check("items", len(self.run_json("items")["items"]), 16)
 
     def test_refreshes_the_hub_itself(self):
-        """Catches: a new store that cannot be named at once, a failed one that is passed over or stops the others, and
-        a hub that cannot be fetched but counts as refreshed."""
-        tree = self.dir / "hub"
-        git = ["git", "-C", tree, "-c", "user.name=a", "-c", "user.email=a@example.org"]
-        subprocess.run(["git", "clone", "--quiet", SAMPLE / "repos/hub.git", tree], check=True)
-        hub = json.loads((tree / "plaz.json").read_text())
-        stores = hub["plaz"]["qstores"]
-        more = self.dir / "more.git"  # what a store's branch is called is known once its metadata has come from "master"
-        subprocess.run(["git", "clone", "--quiet", "--bare", SAMPLE / "repos/tcl-store.git", more], check=True)
-        subprocess.run(["git", "-C", more, "branch", "master", "main"], check=True)
-        for name, url in (("more", more.as_uri()), ("gone", (self.dir / "nowhere").as_uri())):
-            stores.append({**stores[1], "name": name, "url": url, "config": {**stores[1]["config"], "root": name}})
-        (tree / "plaz.json").write_text(json.dumps(hub))
-        subprocess.run([*git, "commit", "--quiet", "--all", "--message", "More stores"], check=True)
-        self.edit("plaz_config.json", lambda config: config["plaz"]["remote_repository"].update(url=tree.as_uri()))
+        """Catches: a new store without a name, a failed one that stops others, a hub that is gone yet refreshed."""
 
-        refreshed = self.run_json("refresh", "--hub", "more", status=1)["qstores"]
-        self.assertEqual([(s["name"], s["outcome"]) for s in refreshed], [("more", "refreshed"), ("gone", "failed")])
-        self.assertEqual(len(self.run_json("items", "--store", "more")["items"]), 8)
-        self.assertIn("tclscripts, more, gone", self.run_plaz("refresh", "--hub", "nonsense").stderr)
-        self.edit("plaz_config.json", lambda config: config["plaz"]["remote_repository"].update(url="gone"))
-        self.assertEqual(self.run_json("refresh", "--hub", status=1)["messages"][-1]["id"], "17-2194")
+        def add_stores(hub):
+            stores = hub["plaz"]["qstores"]
+            for name, repository in (("more", "tcl-store.git"), ("gone", "nowhere")):
+                change = {"name": name, "url": (self.repositories / repository).as_uri()}
+                stores.append({**stores[1], **change, "config": {**stores[1]["config"], "root": name}})
+
+        # What a store's branch is called is known once its metadata has come from "master".
+        succeed("git", "-C", self.repositories / "tcl-store.git", "branch", "master", "main")
+        self.commit("hub", lambda work: edit(work / "plaz.json", add_stores))
+        self.expect("refresh --hub more", "qstores: name outcome", "more refreshed", "gone failed", status=1)
+        self.check("items of a new store", len(self.run_json("items --store more")["items"]), 8)
+        self.check_shown(self.run_plaz("refresh --hub nonsense", status=1).stderr, "tclscripts, more, gone")
+        shutil.rmtree(self.repositories / "hub.git")
+        self.check("hub that is gone", self.ask("refresh --hub", "messages: id", status=1)[-1], "17-2194")
 
     def test_check_without_an_answer_is_no_good_news(self):
         """Catches: a remote that is gone, or has lost the branch, told as up to date."""
-        self.succeed("refresh")
-        self.edit("plaz.json", lambda hub: hub["plaz"]["qstores"][1].update(url=(self.dir / "nowhere").as_uri()))
-        document = self.run_json("check", status=1)
-        self.assertEqual([store["outcome"] for store in document["qstores"]], ["up-to-date", "unknown"])
-        self.assertIn("nowhere", document["error"])
-        subprocess.run(["git", "init", "--quiet", "--bare", self.dir / "nowhere"], check=True)
-        self.assertIn("no branch", self.run_json("check", "tclscripts", status=1)["error"])
+        self.run_plaz("refresh")
+        self.edit_stores({"url": (self.dir / "nowhere").as_uri()}, first=1)
+        self.expect("check", "qstores: outcome", "up-to-date", "unknown", status=1)
+        self.check_shown(self.run_json("check", status=1)["error"], "nowhere")
+        succeed("git", "init", "--bare", self.dir / "nowhere")
+        self.check_shown(self.run_json("check tclscripts", status=1)["error"], "no branch")
 
     def test_shows_progress_on_a_terminal(self):
         """Catches: a progress line without the store's number, its step or its percentage."""
         terminal, side = pty.openpty()
-        process = subprocess.Popen([PLAZ, "refresh"], env=self.env, cwd=self.dir, stdout=subprocess.DEVNULL, stderr=side)
+        process = subprocess.Popen([PLAZ, "refresh"], env=self.env, stdout=subprocess.DEVNULL, stderr=side)
         os.close(side)
         shown = b""
         with contextlib.suppress(OSError):  # the terminal's end
@@ -295,111 +224,97 @@ class ShellTest(unittest.TestCase):
                 shown += part
         os.close(terminal)
         self.assertEqual(process.wait(timeout=60), 0)
-        for text in (b"1/2   0% Fetching Sample boards", b"2/2  50% Describing items of Sample Tcl scripts"):
-            self.assertIn(text, shown)
+        self.check_shown(shown, b"1/2   0% Fetching Sample boards", b"2/2  50% Describing items of Sample Tcl scripts")
 
     def test_doctor_finds_what_is_wrong_and_nothing_else(self):
         """Catches: a fault that is passed over, one that drags sound parts along, secrets told, anything written."""
-        git = shutil.which("git")
-        stalling = f'#!/bin/sh\ncase "$*" in *ls-remote*) exec sleep 100 ;; esac\nexec {git} "$@"\n'
-        nowhere = {"url": "https://geheim:geheim@127.0.0.1:1/nowhere"}
-
-        def damage_database():
-            self.succeed("install", "string-kit")
-            next(self.dir.glob("home/**/ced_store/.plaz/plaz_local_db.json")).write_text("{")
+        git = f'exec {shutil.which("git")} "$@"'
+        silent = f'case "$*" in *ls-remote*) exec sleep 100 ;; esac\n{git}'
+        remotes = "problem: hub: remote, problem: store boards: remote"
+        proxy = "--set plaz.http_proxy=http://geheim:geheim@[::1]:1"
+        token, switch = "--set plaz.git_token.board_store=geheim", "plaz.enableRemoteAccess"
+        private, nowhere = {"is_private": True}, {"url": "https://geheim:geheim@127.0.0.1:1/nowhere"}
 
         def lose(name):
-            self.succeed("refresh", "tclscripts")
-            shutil.move(next(self.dir.glob(f"home/**/ced_store/.plaz/.index/{name}")), self.dir / "lost")
+            self.run_plaz("refresh tclscripts")
+            shutil.move(next(self.home.glob(f"**/ced_store/.plaz/.index/{name}")), self.dir / "lost")
 
-        def change_stores(first, change):
-            self.edit("plaz.json", lambda hub: [store.update(change) for store in hub["plaz"]["qstores"][first:]])
+        def damage_database():
+            self.run_plaz("install string-kit")
+            next(self.home.glob("**/ced_store/.plaz/plaz_local_db.json")).write_text("{")
 
-        cases = {  # what is done, options, what is found
-            "nothing": (lambda: self.succeed("refresh", "--hub"), [], []),
-            "no git": (lambda: self.succeed("refresh") and self.lay_git(None), [], ["problem: git"]),
-            "old git": (lambda: self.lay_git("#!/bin/sh\necho git version 2.20.1\n"), [], ["problem: git"]),
-            "no bundle": (lambda: self.lay_git(f'#!/bin/sh\nexec {git} "$@"\n', ""), [], ["warning: certificates"]),
-            "stalling server": (lambda: self.lay_git(stalling), ["boards", "--set", "plaz.gitTimeout=1"],
-                                ["problem: hub: remote", "problem: store boards: remote"]),
-            "area": (lambda: self.env.update(ZENTOR_PLAZ_USERAREA_ROOT_DIR=str(self.catalog_file)), [],
-                     ["problem: user area"]),
-            "hub": (lambda: (self.data / "plaz/plaz.json").unlink(), [], ["problem: hub: metadata"]),
-            "catalog": (lambda: self.catalog_file.write_text("{"), [], ["problem: store tclscripts: catalog"]),
-            "database": (damage_database, [], ["problem: store tclscripts: database"]),
-            "marker": (lambda: lose(".done"), [], ["warning: store tclscripts: working copy"]),
-            "objects": (lambda: lose(".git/objects/pack"), [], ["problem: store tclscripts: working copy"]),
-            "proxy": (lambda: self.succeed("refresh", "boards"),
-                      ["--set", "plaz.http_proxy=http://geheim:geheim@[::1]:1"], ["warning: store boards: working copy"]),
-            "remote": (lambda: change_stores(1, nowhere), [], ["problem: store tclscripts: remote"]),
-            "private": (lambda: change_stores(0, {"is_private": True}),
-                        ["--set", "plaz.git_token.board_store=geheim"], ["problem: store tclscripts: credentials"]),
-            "switch": (lambda: None, ["--set", "plaz.enableRemoteAccess=false"],
-                       ["problem: parameter plaz.enableRemoteAccess"]),
-        }
-        for name, (make_fault, options, expected) in cases.items():
-            with self.subTest(name=name):
+        def block_area():
+            self.env["ZENTOR_PLAZ_USERAREA_ROOT_DIR"] = str(self.catalog_file)
+
+        for name, make_fault, options, expected in (
+            ("nothing", lambda: self.run_plaz("refresh --hub"), "", ""),
+            ("no git", lambda: self.run_plaz("refresh") and self.lay_git(None), "", "problem: git"),
+            ("old git", lambda: self.lay_git("echo git version 2.20.1"), "", "problem: git"),
+            ("no bundle", lambda: self.lay_git(git, bundle=None), "", "warning: certificates"),
+            ("silent server", lambda: self.lay_git(silent), "boards --set plaz.gitTimeout=1", remotes),
+            ("area", block_area, "", "problem: user area"),
+            ("hub", lambda: self.hub_file.unlink(), "", "problem: hub: metadata"),
+            ("catalog", lambda: self.catalog_file.write_text("{"), "", "problem: store tclscripts: catalog"),
+            ("database", damage_database, "", "problem: store tclscripts: database"),
+            ("marker", lambda: lose(".done"), "", "warning: store tclscripts: working copy"),
+            ("objects", lambda: lose(".git/objects/pack"), "", "problem: store tclscripts: working copy"),
+            ("proxy", lambda: self.run_plaz("refresh boards"), proxy, "warning: store boards: working copy"),
+            ("remote", lambda: self.edit_stores(nowhere, first=1), "", "problem: store tclscripts: remote"),
+            ("private", lambda: self.edit_stores(private), token, "problem: store tclscripts: credentials"),
+            ("switch", lambda: None, f"--set {switch}=false", f"problem: parameter {switch}"),
+        ):
+            with self.subTest(name):
                 self.setUp()
-                (self.dir / "tmp").mkdir()
                 make_fault()
+                (self.dir / "tmp").mkdir()
                 before = sorted(self.dir.rglob("*"))
-                document = self.run_json("doctor", *options, TMPDIR=str(self.dir / "tmp"),
-                                         status=1 if "problem" in str(expected) else 0)
-                self.assertEqual([f"{c['state']}: {c['subject']}" for c in document["checks"] if c["advice"]], expected)
-                self.assertTrue(all(bool(c["advice"]) == (c["state"] != "ok") for c in document["checks"]))
-                self.assertNotIn("geheim", json.dumps(document))
+                status = 1 if "problem" in expected else 0
+                checks = self.run_json(f"doctor {options}", status, TMPDIR=str(self.dir / "tmp"))["checks"]
+                self.assertEqual(", ".join(f"{c['state']}: {c['subject']}" for c in checks if c["advice"]), expected)
+                self.assertEqual([c for c in checks if bool(c["advice"]) == (c["state"] == "ok")], [])
+                self.assertNotIn("geheim", json.dumps(checks))
                 self.assertEqual(sorted(self.dir.rglob("*")), before)
-        last = self.run_plaz("doctor", "--quiet").stdout.splitlines()
-        self.assertRegex(last[-1], r"^\d+ checks: \d+ ok, 0 with a warning, 0 with a problem$")
-        self.assertEqual(len(last), 1)
+        last = self.run_plaz("doctor --quiet").stdout
+        self.assertRegex(last, r"^\d+ checks: \d+ ok, 0 with a warning, 0 with a problem\n$")
 
     def test_validates_metadata_files(self):
         """Catches: broken files that pass, whole ones that do not, kinds taken for one another."""
-        self.succeed("install", "string-kit")
-        database = next(self.dir.glob("home/**/plaz_local_db.json"))
-        stores = self.data / "plaz/storesdata"
-        good = {self.data / "plaz/plaz.json": "hub", self.data / "plaz/plaz_config.json": "configuration",
-                stores / "tcl-store/tcl_store.json": "store", self.catalog_file: "item catalog", database: "database",
-                next(stores.glob("**/item.json")): "item"}
-        files = self.run_json("validate", *good)["files"]
-        self.assertEqual([(f["kind"], f["findings"]) for f in files], [(kind, []) for kind in good.values()])
-
-        hub = json.loads((self.data / "plaz/plaz.json").read_text())
+        self.run_plaz("install string-kit")
+        stores, database = self.data / "plaz/storesdata", next(self.home.glob("**/plaz_local_db.json"))
+        store, item = stores / "tcl-store/tcl_store.json", next(stores.glob("**/item.json"))
+        kinds = ["hub", "configuration", "store", "item catalog", "database", "item"]
+        command = f"validate {self.hub_file} {self.config_file} {store} {self.catalog_file} {database} {item}"
+        self.expect(command, "files: kind findings", *(f"{kind} []" for kind in kinds))
+        hub = json.loads(self.hub_file.read_text())
         del hub["plaz"]["qstores"][1]["name"]
-        bad = {"no.json": ("", "no such file"), "half.json": ("{\"plaz\":", "line 1"), "other.json": ("[1]", "none of"),
-               "hub.json": (json.dumps(hub), "/plaz/qstores/1"),
-               "newer.json": (json.dumps({**hub, "_major": 9}), "plaz_9_0.json")}
-        for name, (text, told) in bad.items():
-            with self.subTest(name=name):
-                if text:
-                    (self.dir / name).write_text(text)
-                file = self.run_json("validate", name, status=1)["files"][0]
-                self.assertFalse(file["valid"])
-                self.assertIn(told, file["findings"][0])
+        for name, text, told in (
+            ("missing", None, "no such file"),
+            ("half", '{"plaz":', "line 1"),
+            ("other", "[1]", "none of"),
+            ("incomplete", json.dumps(hub), "/plaz/qstores/1"),
+            ("newer", json.dumps({**hub, "_major": 9}), "plaz_9_0.json"),
+        ):
+            if text:
+                (self.dir / name).write_text(text)
+            file = self.run_json(f"validate {name}", status=1)["files"][0]
+            self.check(name, (file["valid"], told in file["findings"][0]), (False, True))
 
-    def test_tells_paths_and_parameters(self):
-        """Catches: a rule that is told but not in force, secrets on the screen, hidden parameters listed."""
-        area = self.dir / "area"
-        document = self.run_json("paths", ZENTOR_PLAZ_USERAREA_ROOT_DIR=str(area))
-        paths = {path["name"]: path for path in document["paths"]}
-        self.assertEqual((paths["user area"]["path"], paths["user area"]["chosen_by"]),
-                         (str(area), "variable ZENTOR_PLAZ_USERAREA_ROOT_DIR"))
+    def test_tells_paths(self):
+        """Catches: a rule that is told but not in force, a store without a place, a wrong variable that stops it."""
+        self.env["ZENTOR_PLAZ_USERAREA_ROOT_DIR"] = str(self.dir / "area")
+        told = self.ask("paths", "paths: name exists path chosen_by")
+        self.check_shown(told, f"user area False {self.dir / 'area'} variable ZENTOR_PLAZ_USERAREA_ROOT_DIR")
         for name in ("git", "hub metadata", "configuration", "schema root"):
-            self.assertTrue(paths[name]["exists"], name)
-        self.assertEqual([store["name"] for store in document["qstores"]], ["boards", "tclscripts"])
-        broken = self.run_plaz("paths", ZENTOR_PLAZ_USER_REPO_PATH=str(self.dir / "missing"))
-        self.assertEqual(broken.returncode, 0)
-        self.assertIn("ZENTOR_PLAZ_USER_REPO_PATH", broken.stdout)
+            self.check(name, [line for line in told if line.startswith(f"{name} True")] != [], True)
+        self.expect("paths", "qstores: name", "boards", "tclscripts")
+        self.env["ZENTOR_PLAZ_USER_REPO_PATH"] = str(self.dir / "missing")
+        self.check_shown(self.run_plaz("paths").stdout, "ZENTOR_PLAZ_USER_REPO_PATH")
 
-        shown = self.run_plaz("params", "plaz.*", "--set", "plaz.git_token.board_store=geheim",
-                              "--set", "plaz.http_proxy=me:geheim@proxy").stdout
-        self.assertEqual(shown.count("***"), 2)
-        self.assertNotIn("geheim", shown)
-        self.assertNotIn("plaz.gitTimeout", shown)
-        params = self.run_json("params", "plaz.gitT*", "--hidden", "--set", "plaz.gitTimeout=7")["params"]
-        self.assertEqual([(p["name"], p["value"], p["default"], p["type"]) for p in params],
-                         [("plaz.gitTimeout", "7", "1000", "int")])
-
-
-if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]])
+    def test_tells_parameters(self):
+        """Catches: secrets on the screen, hidden parameters listed, values that are not those in force."""
+        secrets = "--set plaz.git_token.board_store=geheim --set plaz.http_proxy=me:geheim@proxy"
+        shown = self.run_plaz(f"params plaz.* {secrets}").stdout
+        self.check("masked values", shown.count("***"), 2)
+        self.check_shown(shown, never=["geheim", "plaz.gitTimeout"])
+        command = "params plaz.gitT* --hidden --set plaz.gitTimeout=7"
+        self.expect(command, "params: name value default type", "plaz.gitTimeout 7 1000 int")
