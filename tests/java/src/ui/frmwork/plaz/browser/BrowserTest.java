@@ -88,7 +88,8 @@ class BrowserTest {
     }
 
     /** Catches: a text of a catalog that Swing takes for HTML, or a link that opens anything but a web page. */
-    @Test @Order(1)
+    @Test
+    @Order(1)
     void showsCatalogTextsAsTheyAre() throws Exception {
         choose("tclscripts", "resistances");
         assertEquals("<html><b>bold", text("Name"));
@@ -102,7 +103,8 @@ class BrowserTest {
     }
 
     /** Catches: a refresh that brings nothing, a search or box that is not held against the items, lost keys. */
-    @Test @Order(2)
+    @Test
+    @Order(2)
     void refreshesAndFilters() throws Exception {
         press(KeyEvent.VK_F5);
         awaitRest("Refreshed \"tclscripts\".");
@@ -129,7 +131,8 @@ class BrowserTest {
     }
 
     /** Catches: an older revision that counts as up to date or as not there, and an update that is not on offer. */
-    @Test @Order(3)
+    @Test
+    @Order(3)
     void updatesWhatIsOutdated() throws Exception {
         click(find("outdated"));
         await("what is outdated", () -> shown().equals(List.of("io-panel")));
@@ -145,7 +148,8 @@ class BrowserTest {
     }
 
     /** Catches: an install that is not shown, told or complete, and actions on offer that make no sense. */
-    @Test @Order(4)
+    @Test
+    @Order(4)
     void installsWithWhatIsNeededAndFollowsLinks() throws Exception {
         choose("boards", "aurora");
         assertEquals(List.of(true, false, false), enabled());
@@ -172,7 +176,8 @@ class BrowserTest {
     }
 
     /** Catches: a name in two stores that acts on both without a word, and check results that are not told. */
-    @Test @Order(5)
+    @Test
+    @Order(5)
     void tellsOfNamesThatSeveralStoresHave() throws Exception {
         choose("boards", "clocking");
         assertEquals("Install (in 2 stores)", ask(() -> ((AbstractButton) find("install")).getText()));
@@ -187,9 +192,12 @@ class BrowserTest {
         ask(() -> stores().choose(Scope.ALL));
     }
 
-    /** Catches: a window that stands still or cannot be used meanwhile, a cancel that waits for git or goes on with the
-        next store, and a setting or a selection that is lost. */
-    @Test @Order(6)
+    /**
+       Catches: a window that stands still or cannot be used meanwhile, a cancel that waits for git or goes on with the
+        next store, and a setting or a selection that is lost.
+     */
+    @Test
+    @Order(6)
     void staysAliveAndCancels() throws Exception {
         choose("boards", "aurora");
         Files.createFile(HANG);
@@ -220,7 +228,8 @@ class BrowserTest {
     }
 
     /** Catches: what is removed shown as if it were there, a failure that is told twice or in a dialog. */
-    @Test @Order(7)
+    @Test
+    @Order(7)
     void uninstallsAndTellsFailuresOnce() throws Exception {
         choose("boards", "connectors-common");
         click(find("uninstall"));
@@ -236,7 +245,8 @@ class BrowserTest {
     }
 
     /** Catches: settings that are lost or told of with their password, and a store that stays where it was. */
-    @Test @Order(8)
+    @Test
+    @Order(8)
     void changesSettings() throws Exception {
         openSettings();
         fill("proxy", "http://me:geheim@127.0.0.1:1");
@@ -254,7 +264,8 @@ class BrowserTest {
     }
 
     /** Catches: a window that asks, stays, or leaves git behind when it is closed in the midst of something. */
-    @Test @Order(9)
+    @Test
+    @Order(9)
     void closesInTheMidstAndKeepsItsState() throws Exception {
         perform(() -> window.setBounds(40, 30, 1000, 700));
         perform(() -> items().moveColumn(0, 1));
@@ -270,13 +281,14 @@ class BrowserTest {
         press(KeyEvent.VK_CONTROL, KeyEvent.VK_Q);
         await("end", () -> !window.isDisplayable());
         assertFalse(isRunning());
-        await("the hub's thread", () -> Thread.getAllStackTraces().keySet().stream().noneMatch(
-                thread -> thread.getName().equals("hub")));
+        await("the hub's thread",
+                () -> Thread.getAllStackTraces().keySet().stream().noneMatch(thread -> thread.getName().equals("hub")));
         Files.delete(HANG);
     }
 
     /** Catches: a window that forgets where it stood, how its columns were and how large its texts are. */
-    @Test @Tag("again")
+    @Test
+    @Tag("again")
     void findsItsStateAgain() throws Exception {
         assertEquals(new Rectangle(40, 30, 1000, 700), ask(window::getBounds));
         assertEquals("Item", ask(() -> items().getColumnName(0)));
@@ -358,7 +370,7 @@ class BrowserTest {
     private static Object copiedText() throws Exception {
         Clipboard clipboard = Toolkit.getDefaultToolkit().getSystemClipboard();
         return clipboard.isDataFlavorAvailable(DataFlavor.stringFlavor) ? clipboard.getData(DataFlavor.stringFlavor)
-                : null;
+                                                                        : null;
     }
 
     private static void awaitFocus(String name) {
@@ -387,9 +399,13 @@ class BrowserTest {
 
     /** Dialogs that were closed linger: these are not looked at. */
     private static Component find(String name) {
-        return ask(() -> Stream.of(Window.getWindows()).filter(Window::isDisplayable).flatMap(BrowserTest::all)
-                .filter(each -> name.equals(each.getName())).findFirst()
-                .orElseThrow(() -> new AssertionError("no component " + name)));
+        return ask(()
+                           -> Stream.of(Window.getWindows())
+                                      .filter(Window::isDisplayable)
+                                      .flatMap(BrowserTest::all)
+                                      .filter(each -> name.equals(each.getName()))
+                                      .findFirst()
+                                      .orElseThrow(() -> new AssertionError("no component " + name)));
     }
 
     private static boolean exists(String window) {
@@ -422,8 +438,11 @@ class BrowserTest {
     }
 
     private static List<String> shown(Function<Key, String> part) {
-        return ask(() -> IntStream.range(0, items().getRowCount()).map(items()::convertRowIndexToModel)
-                .mapToObj(row -> part.apply(model().item(row).key())).toList());
+        return ask(()
+                           -> IntStream.range(0, items().getRowCount())
+                                      .map(items()::convertRowIndexToModel)
+                                      .mapToObj(row -> part.apply(model().item(row).key()))
+                                      .toList());
     }
 
     private static String chosen() {
@@ -432,8 +451,13 @@ class BrowserTest {
 
     private static State state(String store, String name) {
         Key key = new Key(store, name);
-        return ask(() -> model().items().stream().filter(item -> item.key().equals(key)).findFirst().orElseThrow()
-                .state());
+        return ask(()
+                           -> model().items()
+                                      .stream()
+                                      .filter(item -> item.key().equals(key))
+                                      .findFirst()
+                                      .orElseThrow()
+                                      .state());
     }
 
     private static ItemTableModel model() {
@@ -451,7 +475,9 @@ class BrowserTest {
     }
 
     private static void assertNoHtml(Component top) {
-        all(top).filter(JComponent.class::isInstance).forEach(each ->
-                assertNull(((JComponent) each).getClientProperty(BasicHTML.propertyKey), () -> each + " is HTML"));
+        all(top).filter(JComponent.class ::isInstance)
+                .forEach(each
+                        -> assertNull(
+                                ((JComponent) each).getClientProperty(BasicHTML.propertyKey), () -> each + " is HTML"));
     }
 }
