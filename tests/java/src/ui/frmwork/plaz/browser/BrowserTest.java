@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
-import static org.junit.jupiter.api.Assumptions.assumeFalse;
 
 import java.awt.Component;
 import java.awt.Container;
@@ -35,23 +34,16 @@ import javax.swing.SwingUtilities;
 import javax.swing.plaf.basic.BasicHTML;
 import javax.swing.text.JTextComponent;
 import org.junit.jupiter.api.BeforeAll;
-import org.junit.jupiter.api.BeforeEach;
-import org.junit.jupiter.api.MethodOrderer;
-import org.junit.jupiter.api.Order;
 import org.junit.jupiter.api.Tag;
 import org.junit.jupiter.api.Test;
-import org.junit.jupiter.api.TestMethodOrder;
 import org.junit.jupiter.api.Timeout;
-import org.junit.jupiter.api.extension.RegisterExtension;
-import org.junit.jupiter.api.extension.TestExecutionExceptionHandler;
 import ui.frmwork.plaz.browser.Snapshot.Category;
 import ui.frmwork.plaz.browser.Snapshot.Item;
 import ui.frmwork.plaz.browser.Snapshot.Key;
 import ui.frmwork.plaz.browser.Snapshot.State;
 
-/** A person at the window: one goes on where the other one stopped, since a process has one hub. */
-@TestMethodOrder(MethodOrderer.OrderAnnotation.class)
-@Timeout(120)
+/** A person at the window. */
+@Timeout(250)
 class BrowserTest {
     private static final Path SCRATCH = Path.of(System.getProperty("scratch"));
     private static final Path HANG = SCRATCH.resolve("hang");
@@ -60,13 +52,6 @@ class BrowserTest {
 
     private static Robot robot;
     private static BrowserWindow window;
-    private static boolean hasFailed;
-
-    @RegisterExtension
-    static final TestExecutionExceptionHandler FAILURES = (test, failure) -> {
-        hasFailed = true;
-        throw failure;
-    };
 
     @BeforeAll
     static void open() throws Exception {
@@ -80,16 +65,22 @@ class BrowserTest {
         });
     }
 
-    /** The rest would wait in vain, each for its time, for what the first failure left undone. */
-    @BeforeEach
-    void goOn() {
-        assumeFalse(hasFailed, "a test before this one failed");
+    /** One goes on where the other one stopped, since a process has one hub. */
+    @Test
+    void aPersonAtTheWindow() throws Exception {
+        showsCatalogTextsAsTheyAre();
+        refreshesAndFilters();
+        updatesWhatIsOutdated();
+        installsWithWhatIsNeededAndFollowsLinks();
+        tellsOfNamesThatSeveralStoresHave();
+        staysAliveAndCancels();
+        uninstallsAndTellsFailuresOnce();
+        changesSettings();
+        closesInTheMidstAndKeepsItsState();
     }
 
     /** Catches: a text of a catalog that Swing takes for HTML, or a link that opens anything but a web page. */
-    @Test
-    @Order(1)
-    void showsCatalogTextsAsTheyAre() throws Exception {
+    private static void showsCatalogTextsAsTheyAre() throws Exception {
         choose("tclscripts", "resistances");
         assertEquals("<html><b>bold", text("Name"));
         assertEquals("<html><img src='http://127.0.0.1:1/'>", text("Description"));
@@ -102,11 +93,10 @@ class BrowserTest {
     }
 
     /** Catches: a refresh that brings nothing, a search or box that is not held against the items, lost keys. */
-    @Test
-    @Order(2)
-    void refreshesAndFilters() throws Exception {
+    private static void refreshesAndFilters() throws Exception {
         press(KeyEvent.VK_F5);
         awaitRest("Refreshed \"tclscripts\".");
+        assertEquals(1, count("Refreshed \"boards\"."));
         await("the repository's texts", () -> !text("Name").contains("<html>"));
         ask(() -> items().requestFocusInWindow());
         press(KeyEvent.VK_CONTROL, KeyEvent.VK_F);
@@ -129,9 +119,7 @@ class BrowserTest {
     }
 
     /** Catches: an older revision that counts as up to date or as not there, and an update that is not on offer. */
-    @Test
-    @Order(3)
-    void updatesWhatIsOutdated() throws Exception {
+    private static void updatesWhatIsOutdated() throws Exception {
         click(find("outdated"));
         await("what is outdated", () -> shown().equals(List.of("io-panel")));
         choose("boards", "io-panel");
@@ -146,9 +134,7 @@ class BrowserTest {
     }
 
     /** Catches: an install that is not shown, told or complete, and actions on offer that make no sense. */
-    @Test
-    @Order(4)
-    void installsWithWhatIsNeededAndFollowsLinks() throws Exception {
+    private static void installsWithWhatIsNeededAndFollowsLinks() throws Exception {
         choose("boards", "aurora");
         assertEquals(List.of(true, false, false), enabled());
         click(find("install"));
@@ -175,9 +161,7 @@ class BrowserTest {
     }
 
     /** Catches: a name in two stores that acts on both without a word, and check results that are not told. */
-    @Test
-    @Order(5)
-    void tellsOfNamesThatSeveralStoresHave() throws Exception {
+    private static void tellsOfNamesThatSeveralStoresHave() throws Exception {
         choose("boards", "clocking");
         assertEquals("Install (in 2 stores)", ask(() -> ((AbstractButton) find("install")).getText()));
         assertTrue(text("Note").contains("(boards, tclscripts)"), text("Note"));
@@ -195,9 +179,7 @@ class BrowserTest {
        Catches: a window that stands still or cannot be used meanwhile, a cancel that waits for git or goes on with the
         next store, and a setting or a selection that is lost.
      */
-    @Test
-    @Order(6)
-    void staysAliveAndCancels() throws Exception {
+    private static void staysAliveAndCancels() throws Exception {
         choose("boards", "aurora");
         Files.createFile(HANG);
         click(find("refresh"));
@@ -227,9 +209,7 @@ class BrowserTest {
     }
 
     /** Catches: what is removed shown as if it were there, a failure that is told twice or in a dialog. */
-    @Test
-    @Order(7)
-    void uninstallsAndTellsFailuresOnce() throws Exception {
+    private static void uninstallsAndTellsFailuresOnce() throws Exception {
         choose("boards", "connectors-common");
         click(find("uninstall"));
         awaitRest("stays installed, because other items need it.");
@@ -243,9 +223,7 @@ class BrowserTest {
     }
 
     /** Catches: settings that are lost or told of with their password, and a store that stays where it was. */
-    @Test
-    @Order(8)
-    void changesSettings() throws Exception {
+    private static void changesSettings() throws Exception {
         openSettings();
         fill("proxy", "http://me:geheim@127.0.0.1:1");
         fill("storeDirectory", SCRATCH.resolve("moved").toString());
@@ -262,9 +240,7 @@ class BrowserTest {
     }
 
     /** Catches: a window that asks, stays, or leaves git behind when it is closed in the midst of something. */
-    @Test
-    @Order(9)
-    void closesInTheMidstAndKeepsItsState() throws Exception {
+    private static void closesInTheMidstAndKeepsItsState() throws Exception {
         perform(() -> window.setBounds(40, 30, 1000, 700));
         perform(() -> items().moveColumn(0, 1));
         Rectangle heading = ask(() -> items().getTableHeader().getHeaderRect(0));
