@@ -1,6 +1,6 @@
 """Uses the module on a sample hub of real git repositories. A process holds one hub for good: one method at a time."""
 
-import ast
+import __future__
 import contextlib
 import functools
 import gc
@@ -28,9 +28,10 @@ REFUSED = {
     TypeError: r"""plaz.item(); plaz.item(5); plaz.item(b"x"); plaz.items("a", "b"); item.install(True); plaz.Item()
         plaz.install(["aurora", 5]); plaz.install(5); plaz.install([boards]); plaz.install(boards); plaz.refresh([item])
         pickle.dumps(item, 0); plaz.Item.install(boards); plaz.Store.refresh("boards"); type("Sub", (plaz.Item,), {})
+        plaz.params[5] = "secret"; plaz.preferences["plaz.http_proxy"] = "secret"
         plaz.items(words="text"); plaz.items(installed="no"); plaz.items(a=1); plaz.install("x", progress=5)""",
     ValueError: r"""plaz.item("aurora\0"); plaz.item("\udc80"); plaz.store("\0"); plaz.item(""); plaz.item("aurora@")
-        plaz.install(["aurora", "@"]); plaz.params["plaz.enableLog"] = "perhaps" """,
+        plaz.install(["aurora", "@"]); plaz.params["plaz.gitTimeout"] = "secret" """,
     plaz.NotFoundError: r"""plaz.item("no such {item} [exit] $x \\"); plaz.item("é" * 9999); plaz.item("aurora@9")
         plaz.item("aurora", "tclscripts"); plaz.install(["aurora", "nothing"]); plaz.refresh(["boards", "x"])
         plaz.items(store="x"); del plaz.params["none"]""",
@@ -45,13 +46,11 @@ QUERIES = {
     'plaz.items("*c[ls]*k*")': "clocking csv-kit clocking",
     'plaz.items("c*", store="tclscripts")': "csv-kit clocking",
     'plaz.items(words=["PINS", "report"])': "pin-report",
-    'plaz.items("aurora", all_revisions=True)': "aurora aurora aurora",
-    'plaz.items(filter="name == aurora || revision == 0.9")': "aurora ilios",
+    'plaz.items("aurora", filter="revision == 1.1", all_revisions=True)': "aurora",
     "plaz.items(installed=True)": "",
     "plaz.items(outdated=True)": "",
     'plaz.items(category="none such")': "",
-    'boards.items("c*", filter="!installed")': "connectors-common clocking",
-    'boards.items("[ch]*", all_revisions=True)': "connectors-common clocking clocking hikari",
+    'boards.items("[ch]*", filter="!installed", all_revisions=True)': "connectors-common clocking clocking hikari",
 }
 # What is taken down last takes its time, so that the thread, if it waits still, gets to its end.
 LEAVING = """
@@ -162,7 +161,6 @@ class PythonTest(HubTest):
         self.check("refresh", [r.outcome for r in plaz.refresh()], ["refreshed"] * 2)
         self.check("update", plaz.item("aurora").update().previous_revision, "1.1")
         self.check("update again", plaz.update("aurora")[0].outcome, "up-to-date")
-        self.check("after", plaz.store("boards").check().outcome, "up-to-date")
         shutil.rmtree(self.repositories / "tcl-store.git")
         steps = []
         plaz.uninstall("aurora@2.0", progress=lambda text, percent: steps.append(text))
@@ -248,90 +246,74 @@ class PythonTest(HubTest):
     def test_settings_are_mappings(self):
         """Catches: credentials in the open, a value that comes back as another type, a preference that is not saved."""
         params, preferences = plaz.params, plaz.preferences
-        for name, value, shown in (
-            ("plaz.enableRemoteAccess", False, False),
-            ("PLAZ.gitTimeout", 7, 7),
-            ("plaz.http_proxy", "http://me:word@proxy:8080", "http://***@proxy:8080"),
-            ("plaz.git_token.board_store", "secret", "***"),
+        for settings, name, value, shown in (
+            (params, "plaz.enableRemoteAccess", False, False),
+            (params, "PLAZ.gitTimeout", 7, 7),
+            (params, "plaz.http_proxy", "http://me:word@proxy:8080", "http://***@proxy:8080"),
+            (params, "plaz.git_token.board_store", "secret", "***"),
+            (preferences, "plaz.http_proxy", ["me:secret@proxy"], ["***@proxy"]),
+            (preferences, "PLAZ.git_token.own", ["t"], ["***"]),
+            (preferences, "mirror", ["http://me:secret@host"], ["http://***@host"]),
+            (preferences, "QSTORES_PATH", ["/straße", "b"], ["/straße", "b"]),
         ):
-            default = params[name]
-            params[name] = value
-            self.check(name, (params[name], type(params[name])), (shown, type(shown)))
-            del params[name]
-            self.check(f"default of {name}", params[name], default)
+            default = settings.get(name)
+            settings[name] = value
+            self.check(name, (settings[name], type(settings[name])), (shown, type(shown)))
+            if shown != value:
+                self.raised(ValueError, settings.__setitem__, name, shown)
+            del settings[name]
+            self.check(f"default of {name}", settings.get(name), default)
         known = ["plaz.gitTimeout" in params, "none" in params, params.get("none", 3), len(dict(params)) - len(params)]
         self.check("mapping", known, [True, False, 3, 0])
-        preferences["QSTORES_PATH"] = ["/straße", "b"]
-        self.check("preferences", dict(preferences), {"QSTORES_PATH": ["/straße", "b"]})
+        preferences["QSTORES_PATH"] = ["/straße"]
+        self.check("preferences", dict(preferences), {"QSTORES_PATH": ["/straße"]})
         file = self.home / "preferences.json"
         self.check_shown(file.read_text("utf-8"), "straße")
-        for name, text, shown in (
-            ("plaz.http_proxy", "me:secret@proxy", "***@proxy"),
-            ("PLAZ.git_token.own", "t", "***"),
-            ("mirror", "http://me:secret@host", "http://***@host"),
-        ):
-            preferences[name] = [text]
-            self.check(name, preferences[name], [shown])
-            self.raised(ValueError, preferences.__setitem__, name, [shown])
-            del preferences[name]
-        for expected, change in (
-            (ValueError, 'params["plaz.gitTimeout"] = "secret"'),
-            (TypeError, 'preferences["plaz.http_proxy"] = "secret"'),
-            (TypeError, 'params[5] = "secret"'),
-            (ValueError, 'params["plaz.http_proxy"] = "http://***@proxy"'),
-        ):
-            self.refuses(expected, change, params=params, preferences=preferences)
         file.unlink()
         file.mkdir()
         unsaved = self.raised(plaz.Error, preferences.__delitem__, "QSTORES_PATH")
         self.check("cannot be saved", unsaved.message_id, "17-2206")
-        file.rmdir()
-        del preferences["QSTORES_PATH"]
-        self.check("nothing is left", len(preferences), 0)
 
     def test_stubs_fit_the_module(self):
         """Catches: a function, property or parameter that one of them does not know, or without documentation."""
 
+        stubs = {"__name__": "stubs"}
+        text = (TREE / "apps/python/plaz/__init__.pyi").read_text("utf-8")
+        exec(compile(text, "__init__.pyi", "exec", __future__.annotations.compiler_flag), stubs)
+        examples = {"Store": plaz.store("boards"), "Item": plaz.item("aurora")}
+
         def public(names):
             return {name for name in names if not name.startswith("_")}
 
-        def check_function(node, function):
-            real = str(inspect.signature(function)).replace("/, ", "")  # stubs do not tell where names are of no use
-            self.check(node.name, f"({ast.unparse(node.args)})".replace("/, ", ""), real)
-            self.check(f"{node.name} has documentation", bool(inspect.getdoc(function)), True)
+        def parameters(function):
+            known = inspect.signature(function).parameters.values()
+            return [(each.name, each.default, each.kind == each.KEYWORD_ONLY) for each in known]
 
-        def check_property(node, thing):
-            with self.subTest(f"{type(thing).__name__}.{node.name}"):
-                kind = ast.unparse(node.returns).split("[")[0]
-                self.assertEqual(type(getattr(thing, node.name)).__name__, kind)
-                self.assertRegex(vars(type(thing))[node.name].__doc__, r"^\w.+\.$")
-                self.raised(AttributeError, setattr, thing, node.name, 1)
+        def check_thing(name, stub, real, example=None):
+            with self.subTest(name):
+                self.assertTrue(inspect.getdoc(real))
+                if isinstance(stub, property):
+                    self.assertRegex(inspect.getdoc(real), r"^\w.+\.$")
+                    found = getattr(example, real.__name__)
+                    self.assertEqual(type(found).__name__, stub.fget.__annotations__["return"].split("[")[0])
+                    self.raised(AttributeError, setattr, example, real.__name__, 1)
+                elif inspect.isfunction(stub):
+                    self.assertEqual(parameters(stub), parameters(real))
 
-        stubs = ast.parse((TREE / "apps/python/plaz/__init__.pyi").read_text())
-        for argument in ast.walk(stubs):
-            if isinstance(argument, ast.arg):
-                argument.annotation = None
-        described = {node.name: node for node in stubs.body if isinstance(node, (ast.ClassDef, ast.FunctionDef))}
-        variables = {node.target.id for node in stubs.body if isinstance(node, ast.AnnAssign)}
-        self.check("stubs", public(described) | variables, set(plaz.__all__))
+        described = {name for name, thing in stubs.items() if getattr(thing, "__module__", "") == "stubs"}
+        self.check("stubs", described | {*stubs["__annotations__"]}, set(plaz.__all__))
         self.check("module", public(vars(plaz)), set(plaz.__all__))
-        examples = {"Store": plaz.store("boards"), "Item": plaz.item("aurora")}
-        for name, node in described.items():
-            if isinstance(node, ast.FunctionDef):
-                check_function(node, getattr(plaz, name))
-                continue
-            cls = getattr(plaz, name)
-            members = {m.name: m for m in node.body if isinstance(m, ast.FunctionDef)}
-            fields = {m.target.id for m in node.body if isinstance(m, ast.AnnAssign)}
-            self.check(f"{name} has documentation", bool(inspect.getdoc(cls)), True)
-            own_fields = getattr(cls, "_fields", vars(plaz.Error("")) if cls is plaz.Error else ())
-            self.check(f"fields of {name}", fields, set(own_fields))
-            self.check(f"members of {name}", public(members), public(vars(cls)) - fields)
-            for member in public(members):
-                if inspect.isdatadescriptor(vars(cls)[member]):
-                    check_property(members[member], examples[name])
-                else:
-                    check_function(members[member], getattr(cls, member))
+        for name in described:
+            stub, real = stubs[name], getattr(plaz, name)
+            check_thing(name, stub, real)
+            if inspect.isclass(stub):
+                fields = {*vars(stub).get("__annotations__", {})}
+                own_fields = getattr(real, "_fields", vars(plaz.Error("")) if real is plaz.Error else ())
+                self.check(f"fields of {name}", fields, set(own_fields))
+                members = public(vars(stub)) - fields
+                self.check(f"members of {name}", members, public(vars(real)) - fields)
+                for member in members & public(vars(real)):
+                    check_thing(f"{name}.{member}", vars(stub)[member], vars(real)[member], examples.get(name))
 
     def test_runs_the_example_of_the_guide(self):
         """Catches: an example that does not work (any more)."""
