@@ -23,8 +23,8 @@ protected:
     }
 };
 
-// Faults: recorded credentials not taken for the store's own, so that each refresh clones again; a proxy that git is
-// not told of; a trace that shows a token.
+// Faults: recorded credentials that others can read, or not taken for the store's own, so that each refresh clones
+// again; a proxy that git is not told of; a trace that shows a token.
 TEST_F(GitCredentials, RecordedCredentialsAreTheStoresOwn) {
     for (const char* param : {"plaz.enableLog", "plaz.enableDebugGit"}) setParam(param, "true");
     setParam("plaz.https_proxy", "puser:s3cr3t-p@proxy.test:3");
@@ -51,6 +51,9 @@ TEST_F(GitCredentials, RecordedCredentialsAreTheStoresOwn) {
         for (const std::string line :
              {"=http.https://host.test/store.proxy\n", "=http://puser:s3cr3t-p@proxy.test:3\n"})
             EXPECT_NE(readFile(temp.path("env.") + command).find(line), std::string::npos) << command << line;
+    for (const std::string& dir : {index, context.paths.getStagingPath("hub")})
+        for (const char* name : {"/.git", "/.git/config"})
+            EXPECT_FALSE(test_system::isReadableByOthers(dir + name)) << dir << name;
     for (const char* told : {"Reconstructed git url :https://***@host.test/store", "Inside cloneRepoForHub - ***"})
         EXPECT_NE(output.find(told), std::string::npos) << told;
     EXPECT_EQ((output + takeCalls()).find("s3cr3t"), std::string::npos);
