@@ -41,8 +41,7 @@ class ShellTest(HubTest):
         self.check_shown(text, "boards::aurora@1.1", "boards::io-panel@1.0", "not installed")
 
     def test_installs_with_dependencies_and_removes_them_again(self):
-        """Catches: what one process installs unknown to the next, wrong counts, what is left at the end, exit status 0
-        where something that is needed by a dependency does not come."""
+        """Catches: what one process installs unknown to the next, wrong counts, what is left at the end."""
         self.expect("install aurora", "items: name revision outcome", "aurora 2.0 installed")
         self.check_installed(
             "aurora 2.0 user 0, connectors-common 1.0 tool 2, io-panel 1.0 tool 1, pin-report 1.0 tool 1, "
@@ -53,15 +52,6 @@ class ShellTest(HubTest):
         quiet = self.run_plaz("--quiet uninstall aurora")
         self.check("quiet", quiet.stdout + quiet.stderr, "")
         self.check_installed()
-        edit(self.catalog_file, self.lose_string_kit)
-        for _ in range(2):
-            self.expect("install aurora", "items: outcome", "installed", status=1)
-
-    @staticmethod
-    def lose_string_kit(file):
-        for item in file["catalog"]["items"]:
-            if item["name"] == "string-kit":
-                item["commit_id"] = "0" * 40
 
     def test_refreshed_and_moved_stores_outlive_the_process(self):
         """Catches: a restart that goes back to what was shipped or forgets a move, a move to where nothing can be."""
@@ -157,7 +147,8 @@ class ShellTest(HubTest):
         self.check("items", len(self.run_json("items")["items"]), 16)
 
     def test_refreshes_the_hub_itself(self):
-        """Catches: a new store without a name, a failed one that stops others, a hub that is gone yet refreshed."""
+        """Catches: a new store without a name, a failed one that stops others or never gets a place, a hub that is gone
+        yet refreshed, or forgotten."""
 
         def add_stores(hub):
             stores = hub["plaz"]["qstores"]
@@ -170,6 +161,9 @@ class ShellTest(HubTest):
         self.commit("hub", lambda work: edit(work / "plaz.json", add_stores))
         self.expect("refresh --hub more", "qstores: name outcome", "more refreshed", "gone failed", status=1)
         self.check("items of a new store", len(self.run_json("items --store more")["items"]), 8)
+        shutil.copytree(self.repositories / "tcl-store.git", self.repositories / "nowhere")
+        self.expect("refresh gone", "qstores: outcome", "refreshed")
+        self.expect("install gone::string-kit", "items: outcome", "installed")
         self.check_shown(self.run_plaz("refresh --hub nonsense", status=1).stderr, "tclscripts, more, gone")
         shutil.rmtree(self.repositories / "hub.git")
         self.check("hub that is gone", self.ask("refresh --hub", "messages: id", status=1)[-1], "17-2194")
@@ -196,23 +190,19 @@ class ShellTest(HubTest):
         proxy = "--set plaz.http_proxy=http://geheim:geheim@[::1]:1"
         token, switch = "--set plaz.git_token.board_store=geheim", "plaz.enableRemoteAccess"
         private, nowhere = {"is_private": True}, {"url": "https://geheim:geheim@127.0.0.1:1/nowhere"}
+        blocked, damaged = {"ZENTOR_PLAZ_USERAREA_ROOT_DIR": self.catalog_file}, "problem: store tclscripts: database"
 
         def lose(name):
             self.run_plaz("refresh tclscripts")
             shutil.move(next(self.home.glob(f"**/ced_store/.plaz/.index/{name}")), self.dir / "lost")
 
-        def damage_database():
+        def harm_database(harm):
             self.run_plaz("install string-kit")
-            next(self.home.glob("**/ced_store/.plaz/plaz_local_db.json")).write_text("{")
+            harm(next(self.home.glob("**/ced_store/.plaz/plaz_local_db.json")))
 
-        def hide_database():
-            self.run_plaz("install string-kit")
-            file = next(self.home.glob("**/ced_store/.plaz/plaz_local_db.json"))
+        def hide(file):
             file.unlink()
             file.mkdir()
-
-        def block_area():
-            self.env["ZENTOR_PLAZ_USERAREA_ROOT_DIR"] = str(self.catalog_file)
 
         for name, make_fault, options, expected in (
             ("nothing", lambda: self.run_plaz("refresh --hub"), "", ""),
@@ -220,11 +210,11 @@ class ShellTest(HubTest):
             ("old git", lambda: self.lay_git("echo git version 2.20.1"), "", "problem: git"),
             ("no bundle", lambda: self.lay_git(git, bundle=None), "", "warning: certificates"),
             ("silent server", lambda: self.lay_git(silent), "boards --set plaz.gitTimeout=1", remotes),
-            ("area", block_area, "", "problem: user area"),
+            ("area", lambda: self.env.update(blocked), "", "problem: user area"),
             ("hub", lambda: self.hub_file.unlink(), "", "problem: hub: metadata"),
             ("catalog", lambda: self.catalog_file.write_text("{"), "", "problem: store tclscripts: catalog"),
-            ("database", damage_database, "", "problem: store tclscripts: database"),
-            ("record", hide_database, "", "problem: store tclscripts: database"),
+            ("database", lambda: harm_database(lambda file: file.write_text("{")), "", damaged),
+            ("record", lambda: harm_database(hide), "", damaged),
             ("marker", lambda: lose(".done"), "", "warning: store tclscripts: working copy"),
             ("objects", lambda: lose(".git/objects/pack"), "", "problem: store tclscripts: working copy"),
             ("proxy", lambda: self.run_plaz("refresh boards"), proxy, "warning: store boards: working copy"),

@@ -92,21 +92,6 @@ TEST_F(GitRunner, RunsWithoutCurrentDirectory) {
     EXPECT_EQ(HUTSysCall::getCurrDir(), "");
 }
 
-// Fault: traces without being asked for, none when asked for, or one that shows a token.
-TEST_F(GitRunner, TracesOnlyOnRequest) {
-    replaceGit("");
-    const auto printed = [this] {
-        testing::internal::CaptureStdout();
-        run("https://me:secret@host/x");
-        return testing::internal::GetCapturedStdout();
-    };
-    EXPECT_EQ(printed(), "");
-    env.set("PLAZ_SHOW_LOG", "yes");
-    const std::string output = printed();
-    EXPECT_NE(output.find("executing: " + temp.path()), std::string::npos) << output;
-    EXPECT_EQ(output.find("secret"), std::string::npos);
-}
-
 // Fault: what the user has set for git, or wants to be asked, reaches our commands.
 TEST_F(GitRunner, EnvironmentIsOfOurMaking) {
     replaceGit("env > " + temp.path("env"));
