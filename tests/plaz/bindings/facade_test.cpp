@@ -5,6 +5,7 @@
 #include "scripting/task_manager.h"
 #include "support/HCCXPrefMgr.h"
 #include "support/HUTEnv.h"
+#include "support/HUTFork.h"
 #include "support/HUTSysCall.h"
 #include "support/HUTWait.h"
 
@@ -86,7 +87,7 @@ TEST_F(FacadeTest, NamesThatTclWouldChangeAreRefused) {
     EXPECT_EQ(takeCommands(), Names{}) << "nothing was run, or something quiet was shown";
 }
 
-// A text of the failed check that differs, a proxy's secret in it, an exception that comes out.
+// A failed check that is taken for an answer, a text that differs, a proxy's secret in it, an exception that comes out.
 TEST_F(FacadeTest, FailedUpdateCheckIsTold) {
     const std::string text = "Error: checking for updates failed for store Sample boards, could be due to timeout or "
                              "proxy settings.\n Current proxy setting: %.\n";
@@ -96,13 +97,18 @@ TEST_F(FacadeTest, FailedUpdateCheckIsTold) {
     EXPECT_FALSE(Facade::isInstalled(boards()) || Facade::isRefreshed(boards()) || Facade::isRefreshed(nullptr));
     EXPECT_EQ(Facade::getLastRefreshTime(boards()), 0);
     writeFile(files.area("board_store") + "/.plaz/.index/.done", "");
+    HUTFork::interruptAll();
+    EXPECT_FALSE(Facade::hasUpdate(boards(), status, exception));
+    EXPECT_EQ(exception.error_msg, ""); // cancelled
+    HUTFork::clearInterrupt();
+    boards()->setUrl(files.temp.path("gone"));
+    EXPECT_FALSE(Facade::hasUpdate(boards(), status, exception));
+    EXPECT_EQ(exception.error_msg, filled(text, {"null"}));
+    Facade::setHttpProxy("http://user:token@proxy:8080");
     HUTWait::setAround([](const std::function<void()>& wait) {
         wait();
         throw "given up"; // as a front end may while git runs
     });
-    EXPECT_FALSE(Facade::hasUpdate(boards(), status, exception));
-    EXPECT_EQ(exception.error_msg, filled(text, {"null"}));
-    Facade::setHttpProxy("http://user:token@proxy:8080");
     EXPECT_FALSE(Facade::hasUpdate(boards(), status, exception));
     EXPECT_EQ(exception.error_msg, filled(text, {"http://***@proxy:8080"}));
     HUTWait::setAround({});
