@@ -102,23 +102,28 @@ TEST_F(ReaderTest, hubUpdatesStores) {
     EXPECT_TRUE(a.isPrivateRepository() && hub.findStore("b")->getRoot().empty());
 }
 
-// A hub file that makes the hub write or run something outside its directories.
+// A hub file that makes the hub write or run something outside its directories; a store lost for what does no harm.
 TEST_F(ReaderTest, hubRefusesUnsafeStores) {
     setParam("plaz.enableSchemaValidation", "false");
     HSCPlazModel hub;
     HSCPlazReader().parse(temp.write("plaz.json", R"({"plaz": {"qstores": [
         {"name": "up", "config": {"root": "../../x"}}, {"name": "abs", "config": {"metadata_file": "/etc/passwd"}},
         {"name": "run", "url": "ext::sh -c x"}, {"name": "option", "url": "--upload-pack=x"}, {"url": "https://h/x.git"},
-        {"name": "secret", "url": "foo://user:token@host/x"}, {"name": "good", "config": {"root": "good"}}]}})"),
+        {"name": "secret", "url": "foo://user:token@host/x"}, {"name": "good", "config": {"root": "./go//od/",
+         "metadata_file": "./s.json", "item_root": "./i", "script_root": "../s"}}]}})"),
                           &hub);
     EXPECT_THAT(takeMessages(),
                 ElementsAre("17-2161 up|its root \"../../x\" is not a path inside the store",
                             "17-2161 abs|its metadata_file \"/etc/passwd\" is not a path inside the store",
                             "17-2161 run|its url \"ext::sh -c x\" is not an address that git may be given",
                             HasSubstr("option|its url"), "17-2161 |it has no name",
-                            "17-2161 secret|its url \"foo://***@host/x\" is not an address that git may be given"));
+                            "17-2161 secret|its url \"foo://***@host/x\" is not an address that git may be given",
+                            "17-2161 good|its script_root \"../s\" is not a path inside the store"));
     ASSERT_EQ(hub.getStores().size(), 1u);
-    EXPECT_EQ(hub.getStores()[0]->getName(), "good");
+    const HSCPlazQStoreModel& good = *hub.getStores()[0];
+    EXPECT_THAT(
+        (Names{good.getName(), good.getRoot(), good.getMetadataFile(), good.getItemRoot(), good.getScriptRoot()}),
+        ElementsAre("good", "go/od", "s.json", "i", ""));
 }
 
 // Defaults overwritten by members that are not there, a mode misread, repositories out of order.
@@ -179,7 +184,7 @@ TEST_F(ReaderTest, storeDropsUnsafeTexts) {
     setParam("plaz.enableSchemaValidation", "false");
     HSCPlazQStoreModel store;
     HSCPlazQStoreReader().parse(temp.write("store.json", R"({"catalog": {"Remote": "ext::sh", "release": "5.1",
-        "script_root": "scripts", "item_root": "../items", "current_branch": "-b", "supported_products": [{"product_name":
+        "script_root": "./scripts", "item_root": "../items", "current_branch": "-b", "supported_products": [{"product_name":
         "solvan", "supported_releases": [{"version": "2024.2", "qitem_catalogue_file": "../../c.json",
         "remote_repo_branch_to_sync": "--exec=x", "catalog_revision": "3"}]}]}})"),
                                 &store);
@@ -204,7 +209,7 @@ TEST_F(ReaderTest, itemFile) {
     EXPECT_EQ(item.getName() + item.getCategory(), "ledkept");
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(read(R"({"infra": {"display": "LED", "description": "d",
-        "company": 3, "company_display": "Acme", "author": "me", "category": "c", "revision": "1.1", "logo": "l/led.png",
+        "company": 3, "company_display": "Acme", "author": "me", "category": "c", "revision": "1.1", "logo": "./l/led.png",
         "website": "https://example.org", "dependencies": [{"item": "i", "store": "s", "revision": "2"}, 4],
         "search-keywords": ["a", 1, null, "b"], "categories": ["x", {}], "is_active": true, "name": ""}})"));
     EXPECT_THAT((Names{item.getName(), item.getDisplayName(), item.getDescription(), item.getCompany(),
