@@ -110,7 +110,7 @@ TEST_F(ReaderTest, hubRefusesUnsafeStores) {
     HSCPlazModel hub;
     HSCPlazReader().parse(temp.write("plaz.json", R"({"plaz": {"qstores": [
         {"name": "up", "config": {"root": "../../x"}}, {"name": "abs", "config": {"metadata_file": "/etc/passwd"}},
-        {"name": "run", "url": "ext::sh -c x"}, {"name": "option", "url": "--upload-pack=x"}, {"url": "https://h/x.git"},
+        {"name": "run", "url": "ext::sh -c x"}, {"name": "\u0000"}, {"name": "option", "url": "--upload-pack=x"}, {"url": "https://h/x.git"},
         {"name": "secret", "url": "foo://user:token@host/x"}, {"name": "good", "config": {"root": "./go//od/",
          "metadata_file": "./s.json", "item_root": "./i", "script_root": "../s"}}]}})"),
                           &hub);
@@ -118,7 +118,7 @@ TEST_F(ReaderTest, hubRefusesUnsafeStores) {
                 ElementsAre("17-2161 up|its root \"../../x\" is not a path inside the store",
                             "17-2161 abs|its metadata_file \"/etc/passwd\" is not a path inside the store",
                             "17-2161 run|its url \"ext::sh -c x\" is not an address that git may be given",
-                            HasSubstr("option|its url"), "17-2161 |it has no name",
+                            HasSubstr("its name"), HasSubstr("option|its url"), "17-2161 |it has no name",
                             "17-2161 secret|its url \"foo://***@host/x\" is not an address that git may be given",
                             "17-2161 good|its script_root \"../s\" is not a path inside the store"));
     ASSERT_EQ(hub.getStores().size(), 1u);
