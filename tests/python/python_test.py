@@ -294,7 +294,7 @@ class PythonTest(HubTest):
             (preferences, "plaz.http_proxy", ["me:secret@proxy"], ["***@proxy"]),
             (preferences, "PLAZ.git_token.own", ["t"], ["***"]),
             (preferences, "mirror", ["http://me:secret@host"], ["http://***@host"]),
-            (preferences, "QSTORES_PATH", ["/straße", "b"], ["/straße", "b"]),
+            (preferences, "QSTORES_PATH", ["/straße", "/b"], ["/straße", "/b"]),
         ):
             default = settings.get(name)
             settings[name] = value
@@ -305,8 +305,8 @@ class PythonTest(HubTest):
             self.check(f"default of {name}", settings.get(name), default)
         known = ["plaz.gitTimeout" in params, "none" in params, params.get("none", 3), len(dict(params)) - len(params)]
         self.check("mapping", known, [True, False, 3, 0])
-        preferences["QSTORES_PATH"] = ["/straße"]
-        self.check("preferences", dict(preferences), {"QSTORES_PATH": ["/straße"]})
+        preferences["QSTORES_PATH"] = ["/straße", "b"]  # the next process runs elsewhere
+        self.check("preferences", dict(preferences), {"QSTORES_PATH": ["/straße", pathlib.Path("b").absolute().as_posix()]})
         file = self.home / "preferences.json"
         self.check_shown(file.read_text("utf-8"), "straße")
         hide(file)
