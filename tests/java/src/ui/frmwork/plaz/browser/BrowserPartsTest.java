@@ -86,11 +86,11 @@ class BrowserPartsTest {
         assertEquals(opens, WebLink.of(address).isPresent());
     }
 
-    /** Catches: a password among the messages. */
+    /** Catches: a password among the messages, or a text that shows its words in another order. */
     @Test
-    void hidesPasswords() {
-        assertEquals("at http://***@host:1 for boards::a@1.0",
-                Message.info("at http://me:secret@host:1 for boards::a@1.0").text());
+    void hidesPasswordsAndControls() {
+        assertEquals("at http://***@host:1 for\nboards::a@1.0?",
+                Message.info("at http://me:secret@host:1 for\nboards::a@1.0\u202e").text());
     }
 
     /** Catches: a picture from outside of the store's directory, too large, or of a format that cannot be drawn. */
