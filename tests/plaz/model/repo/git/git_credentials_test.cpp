@@ -95,7 +95,7 @@ TEST(GitUrl, TakesCredentials) {
     };
     EXPECT_EQ(inUrl("https://me%40x:a%3A:@h/p"), "me@x a::");
     EXPECT_EQ(inUrl("http://u@h") + inUrl("https://h/p@q") + inUrl("ssh://u@h"), "u   ");
-    EXPECT_EQ(HSCPlazGitUrl::normalizeProxy("u:a/b@c@proxy:1"), "http://u:a%2Fb%40c@proxy:1");
+    EXPECT_EQ(HSCPlazGitUrl::normalizeProxy("u:a/b@c'@proxy:1"), "http://u:a%2Fb%40c%27@proxy:1");
 }
 
 // Faults: a port twice or never, another line taken for the proxy.
