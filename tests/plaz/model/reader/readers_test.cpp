@@ -111,7 +111,7 @@ TEST_F(ReaderTest, hubRefusesUnsafeStores) {
     HSCPlazReader().parse(temp.write("plaz.json", R"({"plaz": {"qstores": [
         {"name": "up", "config": {"root": "../../x"}}, {"name": "abs", "config": {"metadata_file": "/etc/passwd"}},
         {"name": "run", "url": "ext::sh -c x"}, {"name": "\u0000"}, {"name": "option", "url": "--upload-pack=x"}, {"url": "https://h/x.git"},
-        {"name": "secret", "url": "foo://user:token@host/x"}, {"name": "good", "config": {"root": "./go//od/",
+        {"name": "secret", "url": "foo://user:to ken\n@host/x"}, {"name": "good", "config": {"root": "./go//od/",
          "metadata_file": "./s.json", "item_root": "./i", "script_root": "../s"}}]}})"),
                           &hub);
     EXPECT_THAT(takeMessages(),
