@@ -305,7 +305,7 @@ class ShellTest(HubTest):
         proxy = "--set plaz.http_proxy=http://geheim:geheim@[::1]:1"
         token, switch = "--set plaz.git_token.board_store=geheim", "plaz.enableRemoteAccess"
         private, nowhere = {"is_private": True}, {"url": "https://geheim:geheim@127.0.0.1:1/nowhere"}
-        blocked, damaged = {"ZENTOR_PLAZ_USERAREA_ROOT_DIR": self.catalog_file}, "problem: store tclscripts: database"
+        blocked, damaged = {"ZENTOR_PLAZ_USERAREA_ROOT_DIR": PLAZ}, "problem: store tclscripts: database"
 
         def lose(name):
             self.run_plaz("refresh tclscripts")

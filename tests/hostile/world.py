@@ -130,7 +130,7 @@ class World:
         self.bad, self.good = Store("bad", "board", "stone", self.repos), Store("good", "ced", "pearl", self.repos)
         self.stores, self.strangers = [self.bad, self.good], []
         self.road, self.proxy = "param", f"http://{USER}:{SECRETS['proxy']}@127.0.0.1:9"
-        self.settings = {"plaz.enableLog": "true", "plaz.gitTimeout": "10"}
+        self.settings = {"plaz.enableLog": "true", "plaz.gitTimeout": "10", "plaz.gitMemoryLimit": "300"}
         self.lay_traps()
         self.lay_decoys()
 
