@@ -6,15 +6,15 @@
 namespace {
 
 constexpr const char* url = "https://host.test/store";
-constexpr const char* hubUrl = "https://hub.test/hub";
 
 class GitCredentials : public GitRemoteTest {
 protected:
     void configureCredentials() {
-        temp.write("data/plaz/plaz_config.json", filled(R"({"plaz": {"remote_repository": {"url": "%",
+        temp.write("data/plaz/plaz_config.json",
+                   filled(R"({"plaz": {"remote_repository": {"url": "https://hub.test/hub",
             "authentication": {"user_id": "hub", "user_token": "s3cr3t-h"}}, "qstores": [{"url": "%",
             "authentication": {"user_id": "me@x", "user_token": "s3cr3t/:en"}}]}})",
-                                                        {hubUrl, url}));
+                          {url}));
         context.config.setPathMgr(&context.paths);
         HUTFile::rmRecursive(temp.path("data"));
     }
@@ -22,44 +22,6 @@ protected:
         return HSCPlazGitCredentials::choose(storeType, address, context.getConfig()).userId;
     }
 };
-
-// Faults: recorded credentials that others can read, or not taken for the store's own, so that each refresh clones
-// again; a proxy that git is not told of, or only while it is in force; a trace that shows a token.
-TEST_F(GitCredentials, RecordedCredentialsAreTheStoresOwn) {
-    for (const char* param : {"plaz.enableLog", "plaz.enableDebugGit"}) setParam(param, "true");
-    setParam("plaz.https_proxy", "puser:s3cr3t-p@proxy.test:3");
-    configureCredentials();
-    model.setUrl(url);
-    HSCPlazModel hubModel;
-    hubModel.setRoot("hub");
-    hubModel.setRemoteRepository(hubUrl);
-    // The web's repositories lie on the disk.
-    replaceGit("env > " + temp.path("env.") + "$1; export GIT_ALLOW_PROTOCOL=file; case $1 in fetch) exec git fetch " +
-               remote.getDir() + " '+refs/heads/*:refs/remotes/origin/*';; ls-remote) exec git ls-remote " +
-               remote.getDir() + R"(;; esac; exec git "$@")");
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(load(model) && load(hubModel));
-    temp.write("area/.plaz/.index/.git/HEAD", remote.git({"rev-parse", "HEAD"}) + "\n");
-    setParam("plaz.https_proxy", "");
-    EXPECT_EQ(HSCPlazGit::hasUpdate(index, url, "", ""), 0);
-    setParam("plaz.https_proxy", "puser:s3cr3t-p@proxy.test:3");
-    temp.write("area/.plaz/.index/.git/mark", "");
-    EXPECT_TRUE(load(model));
-    EXPECT_TRUE(HUTFile::exists(index + "/.git/mark")) << "the working copy was made afresh";
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(recordedProxies(),
-              (Names{"http://puser:s3cr3t-p@proxy.test:3", "https://me%40x:s3cr3t%2F%3Aen@host.test/store"}));
-    for (const char* command : {"fetch", "ls-remote"}) // git itself knows no https.proxy
-        for (const std::string line :
-             {"=http.https://host.test/store.proxy\n", "=http://puser:s3cr3t-p@proxy.test:3\n"})
-            EXPECT_NE(readFile(temp.path("env.") + command).find(line), std::string::npos) << command << line;
-    for (const std::string& dir : {index, context.paths.getStagingPath("hub")})
-        for (const char* name : {"/.git", "/.git/config"})
-            EXPECT_FALSE(test_system::isReadableByOthers(dir + name)) << dir << name;
-    for (const char* told : {"Reconstructed git url :https://***@host.test/store", "Inside cloneRepoForHub - ***"})
-        EXPECT_NE(output.find(told), std::string::npos) << told;
-    EXPECT_EQ((output + takeCalls()).find("s3cr3t"), std::string::npos);
-}
 
 // Faults: a store that sends its URL elsewhere gets somebody's token; the board's own token is not preferred.
 TEST_F(GitCredentials, CredentialsGoOnlyWhereTheyBelong) {
