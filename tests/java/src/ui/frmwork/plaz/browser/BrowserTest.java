@@ -229,7 +229,7 @@ class BrowserTest {
         assertTrue(told.contains("Cancelled."), told);
         assertEquals(told.lastIndexOf("Refreshed \"tclscripts\""), told.indexOf("Refreshed \"tclscripts\""), told);
         assertEquals("clocking", chosen());
-        await("the setting, which nothing cancels", () -> text("messages").contains("The proxy is set."));
+        await("the setting, which nothing cancels", () -> text("messages").contains("\"plaz.http_proxy\" is"));
         focusSearch();
         press(KeyEvent.VK_ESCAPE);
         press(KeyEvent.VK_F5);
@@ -250,17 +250,38 @@ class BrowserTest {
         click(find("uninstall"));
         awaitRest("Uninstalled \"Aurora Entwicklungsplatine\".");
         assertEquals(2, count("[17-2231]"), "the notes, too");
+        assertTrue(find("error").isShowing()); // what was damaged: nobody has closed it
+        click(find("read"));
+        focusSearch();
         assertEquals(State.NONE, state("tclscripts", "csv-kit"));
     }
 
-    /** Catches: settings that are lost or told of with their password, and a store that stays where it was. */
+    /**
+       Catches: settings that are lost or told of with their password, and a store that stays where it was; objects of
+        before that are used once the hub was built anew.
+     */
     private static void changesSettings() throws Exception {
         openSettings();
+        fill("newStoreName", "mine");
+        fill("newStoreUrl", "file://" + SCRATCH.resolve("repos/tcl-store.git"));
+        fill("newStoreFile", "tcl_store.json");
+        click(find("addStore"));
+        await("one's own store", () -> stores().choose(Scope.of("mine")) && items().getRowCount() > 0);
+        focusSearch();
+        openSettings();
+        click(find("removeStore"));
+        await("it gone", () -> !stores().choose(Scope.of("mine")));
+        ask(() -> stores().choose(Scope.ALL));
+        focusSearch();
+        openSettings();
+        fill("proxy", "none such");
+        click(find("apply"));
+        await("why not", () -> text("proxyRefusal").startsWith("A proxy is given as http://HOST:PORT"));
         fill("proxy", "http://me:geheim@127.0.0.1:1");
         fill("storeDirectory", SCRATCH.resolve("moved").toString());
         click(find("apply"));
         awaitRest("The store \"boards\" is kept in");
-        assertTrue(text("messages").contains("The proxy is set."));
+        assertTrue(text("messages").contains("\"plaz.http_proxy\" is"));
         assertFalse(text("messages").contains("geheim"));
         focusSearch();
         openSettings();
@@ -273,7 +294,7 @@ class BrowserTest {
     /** Catches: a window that asks, stays, or leaves git behind when it is closed in the midst of something. */
     private static void closesInTheMidstAndKeepsItsState() throws Exception {
         perform(() -> window.setBounds(40, 30, 1000, 700));
-        perform(() -> items().moveColumn(0, 1));
+        perform(() -> items().moveColumn(3, 0));
         Rectangle heading = ask(() -> items().getTableHeader().getHeaderRect(0));
         click(ask(() -> items().getTableHeader()), heading.x + heading.width / 2, heading.height / 2);
         int size = ask(() -> items().getFont().getSize());
