@@ -244,8 +244,9 @@ class BrowserTest extends Person {
     }
 
     /**
-       Catches: settings that are lost, as where no button of their own was pressed, or told of with their password, and
-        a store that stays where it was; objects of before that are used once the hub was built anew.
+       Catches: settings that are lost, as where no button of their own was pressed, or told of with their password, a
+        store that stays where it was, items that get out of sight unasked; objects of before that are used once the hub
+        was built anew.
      */
     private static void changesSettings() throws Exception {
         openSettings();
@@ -280,8 +281,15 @@ class BrowserTest extends Person {
         openSettings();
         assertEquals("http://me:geheim@127.0.0.1:1", text("proxy"));
         assertTrue(text("storeDirectory").startsWith(SCRATCH.resolve("moved").toString()), text("storeDirectory"));
+        fill("storesPath", SCRATCH.resolve("elsewhere").toString());
+        click(find("apply"));
+        await("what it means", () -> exists("leaveItems") && text("summary").contains("is listed no more"));
         press(KeyEvent.VK_ESCAPE);
-        await("no dialog", () -> !exists("settings"));
+        await("no question", () -> !exists("leaveItems") && exists("settings"));
+        click(find("apply"));
+        await("it again", () -> exists("leaveItems"));
+        click(find("go"));
+        awaitRest("From the next start on, stores lie below");
     }
 
     /** Catches: a window that asks, stays, or leaves git behind when it is closed in the midst of something. */
